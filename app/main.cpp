@@ -1,0 +1,13 @@
+#include "error_box.h"
+#include "tform1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(applicationTitle());
+    TForm1 Form1;
+    Form1.show();
+    return app.exec();
+}

@@ -1,0 +1,276 @@
+#include "tform1.h"
+
+#include "command_error.h"
+#include "error_box.h"
+#include "kresli.h"
+#include "qt_canvas.h"
+#include "str_to_int.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int toolBarHeight = 53;
+constexpr int printFontPoints = 8;
+
+// "MS Sans Serif" where the machine has it, otherwise the desktop's
+// sans-serif font, at a character height in pixels.
+QFont uiFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+template <class W>
+W* place(W* widget, const char* name, int x, int y, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+// A label is at least as wide as its text, so that no letter is cut off
+// where the font is wider than the designed one.
+QLabel* placeLabel(QLabel* label, const char* name, int x, int y, int width, int height)
+{
+    place(label, name, x, y, std::max(width, label->sizeHint().width()), height);
+    return label;
+}
+
+// A radius is refused when a drawing with it would compute pixel coordinates
+// beyond 32 bits, which would wrap around.
+std::int32_t checkedRadius(std::int64_t radius, const grid::Metrics& metrics, std::int32_t diameterMm)
+{
+    if (!grid::fitsPixelRange(radius, metrics))
+        throw CommandError(QStringLiteral("Průměr %1 mm se nevejde do rozsahu kreslení").arg(diameterMm));
+    return static_cast<std::int32_t>(radius);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(applicationTitle());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(uiFont(11));
+    buildControls();
+
+    resize(1150, 1050);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+
+    // Key preview: the window sees every key typed into any of its controls
+    // before the control does.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+void TForm1::buildControls()
+{
+    ToolBar1 = place(new QWidget(this), "ToolBar1", 0, 0, width(), toolBarHeight);
+    ToolBar1->setBackgroundRole(QPalette::Dark);
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setFont(uiFont(16));
+
+    Splitter1 = place(new QWidget(ToolBar1), "Splitter1", 0, 2, 20, 49);
+    Splitter1->setCursor(Qt::SplitHCursor);
+
+    Panel1 = place(new QFrame(ToolBar1), "Panel1", 20, 2, 1169, 49);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setBackgroundRole(QPalette::Mid);
+    Panel1->setAutoFillBackground(true);
+
+    zobraz = place(new QPushButton(QStringLiteral("Zobraz"), Panel1), "zobraz", 28, 8, 101, 35);
+    zobraz->setToolTip(QStringLiteral("Zobrazí se na obrazovce"));
+
+    RadioGroup1 = place(new QGroupBox(QStringLiteral("Hodnota B"), Panel1), "RadioGroup1", 150, 3, 300, 45);
+    RadioGroup1->setToolTip(QStringLiteral("Náklon slunce"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* columns = new QHBoxLayout(RadioGroup1);
+    columns->setContentsMargins(6, 0, 6, 0);
+    columns->setSpacing(0);
+    for (int b = 0; b <= 7; ++b) {
+        auto* item = new QRadioButton(QString::number(b), RadioGroup1);
+        item->setObjectName(QStringLiteral("RadioGroup1_%1").arg(b));
+        RadioGroup1Items->addButton(item, b);
+        columns->addWidget(item);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+
+    tisk = place(new QPushButton(QStringLiteral("Tisk"), Panel1), "tisk", 470, 10, 75, 35);
+    tisk->setToolTip(QStringLiteral("Tiskne aktuaální nastavení"));
+
+    Label1 = placeLabel(new QLabel(QStringLiteral("Šířka čáry"), Panel1), "Label1", 580, 19, 75, 20);
+
+    ComboBox1 = place(new QComboBox(Panel1), "ComboBox1", 664, 14, 49, 28);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (int w = 1; w <= 10; ++w)
+        ComboBox1->addItem(QString::number(w));
+    ComboBox1->setCurrentIndex(2);
+    ComboBox1->setToolTip(QStringLiteral("Platí pro tisk"));
+
+    Label2 = placeLabel(new QLabel(QStringLiteral("Průměr mm"), Panel1), "Label2", 760, 20, 87, 20);
+
+    Edit2 = place(new QLineEdit(QStringLiteral("250"), Panel1), "Edit2", 856, 14, 57, 28);
+
+    QWidget::setTabOrder(zobraz, RadioGroup1Items->button(0));
+    for (int b = 0; b < 7; ++b)
+        QWidget::setTabOrder(RadioGroup1Items->button(b), RadioGroup1Items->button(b + 1));
+    QWidget::setTabOrder(RadioGroup1Items->button(7), tisk);
+    QWidget::setTabOrder(tisk, Edit2);
+    QWidget::setTabOrder(Edit2, ComboBox1);
+
+    connect(zobraz, &QPushButton::clicked, this, [this] { run([this] { zobrazClick(); }); });
+    connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            run([this] { RadioGroup1Click(); });
+    });
+    connect(tisk, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { run([this] { ComboBox1Change(); }); });
+}
+
+void TForm1::FormCreate()
+{
+    state_.radius = 500;
+    state_.printScale = false;
+    state_.resolution = 600;
+}
+
+int TForm1::bIndex() const { return RadioGroup1Items->checkedId(); }
+
+int TForm1::lineIndex() const { return ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly); }
+
+std::int32_t TForm1::diameter() const { return StrToInt(Edit2->text()); }
+
+bool TForm1::run(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const CommandError& e) {
+        showError(this, e.message());
+    } catch (const std::exception& e) {
+        showError(this, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void TForm1::kresli(grid::Canvas& canvas) { grid::kresli(canvas, state_, bIndex(), lineIndex()); }
+
+void TForm1::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QtCanvas canvas(painter, palette().color(QPalette::Button), font());
+    kresli(canvas);
+}
+
+void TForm1::resizeEvent(QResizeEvent*)
+{
+    ToolBar1->resize(width(), toolBarHeight);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // A key goes first to the focused control, or to the window when none has
+    // the focus; the key also passes here again on its way up the parents,
+    // which must not count twice.
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (watched != first || first->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // A failed command keeps the key from the control.
+    return !run([&] { FormKeyPress(key->text()); });
+}
+
+void TForm1::zobrazClick()
+{
+    const std::int32_t d = diameter();
+    state_.radius = checkedRadius(grid::screenRadius(d), grid::metricsOf({}), d);
+    repaint();
+}
+
+void TForm1::RadioGroup1Click() { repaint(); }
+
+void TForm1::ComboBox1Change() { repaint(); }
+
+void TForm1::FormKeyPress(const QString& text)
+{
+    if (text != u"w")
+        return;
+    // The diameter is read before anything changes, so that a failure leaves
+    // the drawing state as it was.
+    const std::int32_t d = diameter();
+    grid::DrawingState preview = state_;
+    preview.printScale = true;
+    preview.resolution = 600;
+    preview.radius = checkedRadius(grid::printScaleRadius(d, preview.resolution), grid::metricsOf(preview), d);
+    state_ = preview;
+    repaint();
+    state_.printScale = false;
+}
+
+void TForm1::tiskClick()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        throw CommandError(QStringLiteral("There is no default printer currently selected"));
+    QPrintDialog dialog(&printer_, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(printer_);
+}
+
+void TForm1::printOn(QPrinter& printer)
+{
+    // The job draws from its own copy of the state, so neither a failure nor
+    // a repaint of the window while the page is sent sees the print's scale
+    // or radius.
+    grid::DrawingState job = state_;
+    job.printScale = true;
+    if (!printer.isValid())
+        throw CommandError(QStringLiteral("Printer selected is not valid"));
+    job.resolution = printer.logicalDpiX();
+    const std::int32_t d = diameter();
+    job.radius = checkedRadius(grid::printScaleRadius(d, job.resolution), grid::metricsOf(job), d);
+    if (printer.printerState() == QPrinter::Active)
+        throw CommandError(QStringLiteral("Printing in progress"));
+
+    printer.setDocName(QString());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw CommandError(QStringLiteral("Printer selected is not valid"));
+    QFont font = this->font();
+    font.setPixelSize(QtCanvas::pixelsForPoints(printFontPoints, printer.logicalDpiY()));
+    {
+        QtCanvas canvas(painter, Qt::white, font);
+        grid::kresli(canvas, job, bIndex(), lineIndex());
+    }
+    painter.end();
+    state_.resolution = job.resolution;
+}

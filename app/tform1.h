@@ -1,0 +1,78 @@
+#pragma once
+
+#include "canvas.h"
+#include "drawing_state.h"
+
+#include <QPrinter>
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program's one window: a tool bar with the commands, and the grid painted
+// on the window's own surface beneath it. The commands change the shared
+// drawing state and repaint at once; the paint handler only draws.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The commands. Each throws CommandError when it fails, leaving the
+    // drawing state as it was; the window's controls run them through the
+    // error box.
+    void zobrazClick();
+    void RadioGroup1Click();
+    void ComboBox1Change();
+    void FormKeyPress(const QString& text);
+    void tiskClick();
+
+    // Prints one page on a printer that has been chosen already.
+    void printOn(QPrinter& printer);
+
+    // Draws the grid on a canvas with the window's current selections.
+    void kresli(grid::Canvas& canvas);
+
+    const grid::DrawingState& drawingState() const { return state_; }
+    // The B radio group's selected index, 0 to 7.
+    int bIndex() const;
+    // The line-width box's item whose text is the box's text, or -1.
+    int lineIndex() const;
+    // The printer that the print dialog offers and keeps.
+    QPrinter& printer() { return printer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    std::int32_t diameter() const;
+    // Runs a command; its error goes to the error box. Returns whether it
+    // succeeded.
+    bool run(const std::function<void()>& command);
+
+    grid::DrawingState state_;
+    QPrinter printer_{QPrinter::HighResolution};
+
+    QWidget* ToolBar1 = nullptr;
+    QWidget* Splitter1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* zobraz = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QButtonGroup* RadioGroup1Items = nullptr;
+    QPushButton* tisk = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+};
