@@ -267,9 +267,13 @@ void TForm1::printOn(QPrinter& printer)
         throw CommandError(QStringLiteral("Printer selected is not valid"));
     QFont font = this->font();
     font.setPixelSize(QtCanvas::pixelsForPoints(printFontPoints, printer.logicalDpiY()));
-    {
+    try {
         QtCanvas canvas(painter, Qt::white, font);
         grid::kresli(canvas, job, bIndex(), lineIndex());
+    } catch (...) {
+        // A page that could not be drawn whole is not sent.
+        printer.abort();
+        throw;
     }
     painter.end();
     state_.resolution = job.resolution;
