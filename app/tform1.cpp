@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -239,10 +240,28 @@ void TForm1::tiskClick()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         throw CommandError(QStringLiteral("There is no default printer currently selected"));
+    // The dialog puts a printer chosen in its list into the QPrinter at once,
+    // before OK or Cancel; a cancelled dialog must leave it as it was.
+    const QString printerName = printer_.printerName();
+    const QPageLayout pageLayout = printer_.pageLayout();
+    const int copies = printer_.copyCount();
+    const bool collate = printer_.collateCopies();
+    const QPrinter::DuplexMode duplex = printer_.duplex();
+    const QPrinter::ColorMode colorMode = printer_.colorMode();
     QPrintDialog dialog(&printer_, this);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
+        printer_.setPrinterName(printerName);
+        printer_.setPageLayout(pageLayout);
+        printer_.setCopyCount(copies);
+        printer_.setCollateCopies(collate);
+        printer_.setDuplex(duplex);
+        printer_.setColorMode(colorMode);
         return;
+    }
+    // The drawing starts at the corner of the printer's printable area, not
+    // inside margins of Qt's own.
+    printer_.setPageMargins(printer_.pageLayout().minimumMargins(), printer_.pageLayout().units());
     printOn(printer_);
 }
 
