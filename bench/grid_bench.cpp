@@ -1,0 +1,333 @@
+// grid-bench: how long the grid takes to compute and to draw on the surfaces
+// the program draws on: the window (a 1150 × 1050 image at screen scale), a
+// 600-dpi A4 page image and a 600-dpi PDF, next to the floor of the screen
+// drawing (the same segments and texts painted straight from a prepared list)
+// and one whole print job into a PDF file.
+
+#include "command_error.h"
+#include "kresli.h"
+#include "qt_canvas.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int screenWidth = 1150;
+constexpr int screenHeight = 1050;
+constexpr int screenFontPixels = 11;
+constexpr int printDpi = 600;
+constexpr int printFontPoints = 8;
+constexpr int bIndex = 0;
+constexpr int lineIndex = 2;
+
+// The window's drawing: screen scale, radius 500. The print-scale one: a
+// 250 mm disk at 600 dpi.
+grid::DrawingState screenState() { return {500, printDpi, false, 0}; }
+grid::DrawingState printState() { return {2953, printDpi, true, 0}; }
+
+// The window's label font at a pixel height.
+QFont labelFont(int pixels)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+const QColor screenBrush(240, 240, 240);
+
+QImage screenImage()
+{
+    QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// An A4 page at 600 dpi, with the resolution set so that the canvas turns
+// points into the page's pixels.
+QImage printPageImage()
+{
+    QImage image(4961, 7016, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(std::lround(printDpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A canvas that draws nothing, so that only the grid's own computation is
+// timed.
+class NullCanvas final : public grid::Canvas {
+public:
+    void Ellipse(int, int, int, int) override {}
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void TextOut(int, int, std::string_view) override {}
+    void SetPenWidth(int) override {}
+    int FontSize() const override { return size_; }
+    void SetFontSize(int points) override { size_ = points; }
+
+private:
+    int size_ = 8;
+};
+
+// One drawing turned into QPainter calls: the runs of line segments between
+// the other calls, the texts with their cells measured, and the pen and font
+// changes, in the order the grid makes them.
+struct Scene {
+    struct Text {
+        QRect cell;
+        QPoint baseline;
+        QString text;
+    };
+    using Step = std::variant<QRect, QVector<QLine>, Text, QPen, QFont>;
+    std::vector<Step> steps;
+};
+
+// Records a drawing as a Scene, with the pens, font heights and text cells
+// the Qt canvas uses on the same device.
+class SceneRecorder final : public grid::Canvas {
+public:
+    SceneRecorder(QPaintDevice& device, const QFont& font)
+        : device_(device)
+        , font_(font)
+        , dpiY_(device.logicalDpiY())
+        , fontHeight_(font.pixelSize())
+    {
+        SetPenWidth(1);
+        applyFont();
+    }
+
+    void Ellipse(int x1, int y1, int x2, int y2) override
+    {
+        endRun();
+        scene_.steps.emplace_back(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    }
+    void MoveTo(int x, int y) override { position_ = {x, y}; }
+    void LineTo(int x, int y) override
+    {
+        run_.append(QLine(position_, {x, y}));
+        position_ = {x, y};
+    }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        endRun();
+        const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        const QFontMetrics metrics(font_, &device_);
+        scene_.steps.emplace_back(Scene::Text{QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
+                                              QPoint(x, y + metrics.ascent()), s});
+    }
+    void SetPenWidth(int width) override
+    {
+        endRun();
+        const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::FlatCap;
+        scene_.steps.emplace_back(QPen(Qt::black, width, Qt::SolidLine, cap, Qt::RoundJoin));
+    }
+    int FontSize() const override { return QtCanvas::pointsForPixels(fontHeight_, dpiY_); }
+    void SetFontSize(int points) override
+    {
+        fontHeight_ = QtCanvas::pixelsForPoints(points, dpiY_);
+        applyFont();
+    }
+
+    Scene take()
+    {
+        endRun();
+        return std::move(scene_);
+    }
+
+private:
+    void applyFont()
+    {
+        endRun();
+        font_.setPixelSize(std::max(1, fontHeight_));
+        scene_.steps.emplace_back(font_);
+    }
+
+    void endRun()
+    {
+        if (!run_.isEmpty())
+            scene_.steps.emplace_back(std::exchange(run_, {}));
+    }
+
+    QPaintDevice& device_;
+    QFont font_;
+    int dpiY_;
+    int fontHeight_;
+    QPoint position_;
+    QVector<QLine> run_;
+    Scene scene_;
+};
+
+void paintScene(QPainter& painter, const Scene& scene, const QColor& brush)
+{
+    painter.setBrush(brush);
+    for (const Scene::Step& step : scene.steps) {
+        if (const auto* lines = std::get_if<QVector<QLine>>(&step))
+            painter.drawLines(*lines);
+        else if (const auto* text = std::get_if<Scene::Text>(&step)) {
+            painter.fillRect(text->cell, brush);
+            painter.drawText(text->baseline, text->text);
+        } else if (const auto* ellipse = std::get_if<QRect>(&step))
+            painter.drawEllipse(*ellipse);
+        else if (const auto* pen = std::get_if<QPen>(&step))
+            painter.setPen(*pen);
+        else
+            painter.setFont(std::get<QFont>(step));
+    }
+}
+
+// One drawing of the grid on a Qt canvas, as the window's paint handler and
+// the print job make it. Kept out of line so that callgrind can count the
+// instructions of the drawings alone (--toggle-collect='*drawOn*').
+[[gnu::noinline]] void drawOn(QPaintDevice& device, const QColor& brush, const QFont& font, grid::DrawingState state)
+{
+    QPainter painter(&device);
+    QtCanvas canvas(painter, brush, font);
+    grid::kresli(canvas, state, bIndex, lineIndex);
+}
+
+void BM_Kresli_NullCanvas(benchmark::State& bm, grid::DrawingState initial)
+{
+    NullCanvas canvas;
+    for (auto _ : bm) {
+        grid::DrawingState state = initial;
+        grid::kresli(canvas, state, bIndex, lineIndex);
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK_CAPTURE(BM_Kresli_NullCanvas, screen, screenState())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kresli_NullCanvas, print600, printState())->Unit(benchmark::kMillisecond);
+
+void BM_Screen_QtCanvas(benchmark::State& bm)
+{
+    QImage image = screenImage();
+    const QFont font = labelFont(screenFontPixels);
+    for (auto _ : bm)
+        drawOn(image, screenBrush, font, screenState());
+}
+BENCHMARK(BM_Screen_QtCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_Screen_Floor(benchmark::State& bm)
+{
+    QImage image = screenImage();
+    const QFont font = labelFont(screenFontPixels);
+    SceneRecorder recorder(image, font);
+    grid::DrawingState state = screenState();
+    grid::kresli(recorder, state, bIndex, lineIndex);
+    const Scene scene = recorder.take();
+
+    // The floor is only a floor if it paints what the canvas paints.
+    QImage expected = screenImage();
+    drawOn(expected, screenBrush, font, screenState());
+    {
+        QPainter painter(&image);
+        paintScene(painter, scene, screenBrush);
+    }
+    if (image != expected) {
+        bm.SkipWithError("the prepared list paints other pixels than the Qt canvas");
+        return;
+    }
+
+    for (auto _ : bm) {
+        QPainter painter(&image);
+        paintScene(painter, scene, screenBrush);
+    }
+}
+BENCHMARK(BM_Screen_Floor)->Unit(benchmark::kMillisecond);
+
+QFont printFont() { return labelFont(QtCanvas::pixelsForPoints(printFontPoints, printDpi)); }
+
+void BM_Print600_PageImage(benchmark::State& bm)
+{
+    QImage image = printPageImage();
+    const QFont font = printFont();
+    for (auto _ : bm)
+        drawOn(image, Qt::white, font, printState());
+}
+BENCHMARK(BM_Print600_PageImage)->Unit(benchmark::kMillisecond);
+
+// The PDF is written to memory that is kept from one document to the next, so
+// that growing the buffer is not timed; the writer is made anew for every
+// document, as a print job makes its own.
+void BM_Print600_Pdf(benchmark::State& bm)
+{
+    const QFont font = printFont();
+    QByteArray pdf;
+    pdf.reserve(1 << 20);
+    for (auto _ : bm) {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        drawOn(writer, Qt::white, font, printState());
+    }
+    bm.counters["pdf_bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_Print600_Pdf)->Unit(benchmark::kMillisecond);
+
+// The window's print command after the dialog: the default grid (B 0, line
+// width 3, a 250 mm disk) printed at 600 dpi into a PDF file.
+void BM_PrintJob_PdfFile(benchmark::State& bm)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        bm.SkipWithError("no temporary directory");
+        return;
+    }
+    const QString path = dir.filePath(QStringLiteral("grid.pdf"));
+    TForm1 window;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(printDpi);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    try {
+        for (auto _ : bm)
+            window.printOn(printer);
+    } catch (const CommandError& e) {
+        bm.SkipWithError(e.what());
+        return;
+    }
+    bm.counters["pdf_bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(BM_PrintJob_PdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; no display is needed to draw on images
+    // and PDFs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
