@@ -1,6 +1,7 @@
 #include "qt_canvas.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -23,6 +24,16 @@ int mulDiv(int a, int b, int c)
     return static_cast<int>(q);
 }
 
+// Whether QPainter draws a one-pixel line in the order from its start to its
+// end: along x, the longer axis on a tie, from left to right; along y from
+// the top down. It leaves out the last pixel in that order.
+bool forwards(QPoint from, QPoint to)
+{
+    const long long dx = static_cast<long long>(to.x()) - from.x();
+    const long long dy = static_cast<long long>(to.y()) - from.y();
+    return std::llabs(dx) >= std::llabs(dy) ? dx >= 0 : dy >= 0;
+}
+
 } // namespace
 
 int QtCanvas::pixelsForPoints(int points, int dpi) { return mulDiv(points, dpi, 72); }
@@ -34,6 +45,7 @@ QtCanvas::QtCanvas(QPainter& painter, const QColor& brush, const QFont& font)
     , font_(font)
     , metrics_(font, painter.device())
     , dpiY_(painter.device()->logicalDpiY())
+    , surface_(painter.device()->width(), painter.device()->height())
     , fontHeight_(font.pixelSize())
 {
     painter_.setBrush(brush_);
@@ -55,8 +67,77 @@ void QtCanvas::MoveTo(int x, int y) { position_ = {x, y}; }
 
 void QtCanvas::LineTo(int x, int y)
 {
-    lines_.append(QLine(position_, {x, y}));
+    if (pixelHairlines_ && !forwards(position_, {x, y}))
+        addHairline(position_, {x, y});
+    else
+        lines_.append(QLine(position_, {x, y}));
     position_ = {x, y};
+}
+
+void QtCanvas::addHairline(QPoint from, QPoint to)
+{
+    // Steps along the longer axis from the start, the end excluded; the other
+    // coordinate is the line's, rounded with halves upwards. Pixels that share
+    // the other coordinate form a run, drawn as a forward line one pixel
+    // longer than the run, whose last pixel QPainter leaves out. Only the
+    // steps over the surface are laid out, however long the line.
+    const long long dx = static_cast<long long>(to.x()) - from.x();
+    const long long dy = static_cast<long long>(to.y()) - from.y();
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const int a0 = alongX ? from.x() : from.y();
+    const int b0 = alongX ? from.y() : from.x();
+    const long long da = alongX ? dx : dy;
+    const long long db = alongX ? dy : dx;
+    const long long steps = std::llabs(da);
+    const int step = da < 0 ? -1 : 1;
+    const long long extent = alongX ? surface_.width() : surface_.height();
+
+    // The steps i whose a0 + i * step lies on the surface, give or take one.
+    const long long toLow = step * (-1 - static_cast<long long>(a0));
+    const long long toHigh = step * (extent - a0);
+    const long long first = std::max(0LL, std::min(toLow, toHigh));
+    const long long last = std::min(steps - 1, std::max(toLow, toHigh));
+    if (first > last)
+        return;
+
+    auto emitRun = [&](long long i0, long long i1, long long b) {
+        const int lo = static_cast<int>(a0 + i0 * step);
+        const int hi = static_cast<int>(a0 + i1 * step);
+        const int start = std::min(lo, hi);
+        const int end = std::max(lo, hi) + 1;
+        const int cross = static_cast<int>(b);
+        lines_.append(alongX ? QLine(start, cross, end, cross) : QLine(cross, start, cross, end));
+    };
+    if (db == 0) {
+        emitRun(first, last, b0);
+        return;
+    }
+
+    // The other coordinate at step i is b0 + floor((2 i db + steps) / (2 steps)),
+    // kept as a quotient and remainder that each step moves by 2 db, which is
+    // never more than the divisor.
+    const long long den = 2 * steps;
+    const long long num = 2 * first * db + steps;
+    long long q = num >= 0 ? num / den : -((-num + den - 1) / den);
+    long long rem = num - q * den;
+    long long runStart = first;
+    long long runCross = b0 + q;
+    for (long long i = first + 1; i <= last; ++i) {
+        rem += 2 * db;
+        if (rem >= den) {
+            rem -= den;
+            ++q;
+        } else if (rem < 0) {
+            rem += den;
+            --q;
+        }
+        if (b0 + q != runCross) {
+            emitRun(runStart, i - 1, runCross);
+            runStart = i;
+            runCross = b0 + q;
+        }
+    }
+    emitRun(runStart, last, runCross);
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text)
@@ -74,6 +155,7 @@ void QtCanvas::SetPenWidth(int width)
     // that the segments of a curve join smoothly.
     const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::FlatCap;
     painter_.setPen(QPen(Qt::black, width, Qt::SolidLine, cap, Qt::RoundJoin));
+    pixelHairlines_ = width <= 1 && painter_.paintEngine()->type() == QPaintEngine::Raster;
 }
 
 int QtCanvas::FontSize() const { return pointsForPixels(fontHeight_, dpiY_); }

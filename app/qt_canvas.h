@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLine>
 #include <QPoint>
+#include <QSize>
 #include <QVector>
 
 class QPainter;
@@ -17,6 +18,12 @@ class QPainter;
 // resolution. Line segments are collected and drawn together whenever
 // anything else is drawn or changed, so the order on the surface is that of
 // the calls.
+//
+// A one-pixel line on a pixel surface covers the pixels from its start up to,
+// not including, its end point. QPainter leaves out the last pixel in an order
+// of its own, which is the start point for lines drawn leftwards or upwards,
+// so the canvas lays out those lines itself as runs of pixels along the line's
+// longer axis, each drawn forwards.
 class QtCanvas final : public grid::Canvas {
 public:
     // The painter must be active. The font's pixel size is the canvas's font
@@ -40,6 +47,7 @@ public:
     static int pointsForPixels(int pixels, int dpi);
 
 private:
+    void addHairline(QPoint from, QPoint to);
     void flushLines();
     void applyFont();
 
@@ -48,7 +56,11 @@ private:
     QFont font_;
     QFontMetrics metrics_;
     int dpiY_;
+    QSize surface_;
     int fontHeight_;
     QPoint position_;
     QVector<QLine> lines_;
+    // One-pixel lines on a pixel surface are laid out here, so that the end
+    // point is left out whichever way the line runs.
+    bool pixelHairlines_ = false;
 };
