@@ -116,10 +116,13 @@ void QtCanvas::addHairline(QPoint from, QPoint to)
     // The other coordinate at step i is b0 + floor((2 i db + steps) / (2 steps)),
     // kept as a quotient and remainder that each step moves by 2 db, which is
     // never more than the divisor.
+    // The first numerator needs more than 64 bits for lines billions of
+    // pixels long.
+    __extension__ using Wide = __int128;
     const long long den = 2 * steps;
-    const long long num = 2 * first * db + steps;
-    long long q = num >= 0 ? num / den : -((-num + den - 1) / den);
-    long long rem = num - q * den;
+    const Wide num = Wide{2} * first * db + steps;
+    long long q = static_cast<long long>(num >= 0 ? num / den : -((-num + den - 1) / den));
+    long long rem = static_cast<long long>(num - Wide{q} * den);
     long long runStart = first;
     long long runCross = b0 + q;
     for (long long i = first + 1; i <= last; ++i) {

@@ -157,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"width1_rightward", 1, {10, 20}, {100, 20}},
                     LineCase{"width1_upward", 1, {30, 95}, {30, 5}},
                     LineCase{"width1_diagonal_upward_left", 1, {80, 90}, {20, 30}},
-                    LineCase{"width1_steep", 1, {40, 10}, {50, 100}}),
+                    LineCase{"width1_steep", 1, {40, 10}, {50, 100}},
+                    LineCase{"width0_shallow_upward_left", 0, {100, 60}, {10, 40}},
+                    LineCase{"width0_steep_upward_right", 0, {50, 100}, {60, 10}}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 // A polyline drawn as segments, each from the previous point, shows every
@@ -175,6 +177,24 @@ TEST(QtCanvasTest, SegmentsFromThePreviousPointJoinUpAndOmitOnlyTheLastPoint)
     EXPECT_TRUE(isDark(image, 30, 39));
     EXPECT_FALSE(isDark(image, 30, 40));
     EXPECT_EQ(countDark(image), 20 + 30);
+}
+
+// A line reaching far beyond the surface, as the lines of a very large disk
+// do, is laid out only where it crosses the surface: walking its whole length
+// once took billions of steps and all the memory.
+TEST(QtCanvasTest, LeftwardLinesFarBeyondTheSurfaceDrawOnlyTheirCrossing)
+{
+    const QImage image = paint(100, 100, [](QtCanvas& canvas) {
+        canvas.MoveTo(2000000000, 50);
+        canvas.LineTo(-2000000000, 50);
+        canvas.MoveTo(2000000000, 2000000060);
+        canvas.LineTo(-2000000000, -1999999940);
+    });
+    for (int x = 0; x < 100; ++x)
+        EXPECT_TRUE(isDark(image, x, 50)) << x;
+    for (int x = 0; x < 40; ++x)
+        EXPECT_TRUE(isDark(image, x, x + 60)) << x;
+    EXPECT_EQ(countDark(image), 140);
 }
 
 struct WideCase {
