@@ -12,9 +12,9 @@
 // centre, X growing to the left and Y downwards, and then mapped to a pixel by
 // a polar round trip with a tiny turn. Every step is carried in extended
 // precision (the l-suffixed functions of <math.h> take and give long double
-// whatever the argument) and every value the drawing keeps is stored as a double in the
-// order written below: the rounded pixels depend on it, so none of these
-// expressions may be rearranged. What is hoisted out of the loops is computed
+// whatever the argument) and every value the drawing keeps is stored as a
+// double in the order written below: the rounded pixels depend on it, so none
+// of these expressions may be rearranged. What is hoisted out of the loops is computed
 // exactly as it would be inside them. The round trip is skipped wherever a
 // cheaper computation is sure to give the same pixel (see Mapping in
 // pixel_mapping.h).
