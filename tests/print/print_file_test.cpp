@@ -60,9 +60,7 @@ protected:
     template <class W>
     W* control(const QString& name)
     {
-        W* w = form.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return findControl<W>(form, name);
     }
 
     void setDiameter(const QString& text) { control<QLineEdit>(QStringLiteral("Edit2"))->setText(text); }

@@ -76,9 +76,7 @@ protected:
     template <class W>
     W* control(const QString& name)
     {
-        W* w = form.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return findControl<W>(form, name);
     }
 
     DialogsSeen clickPrint(const std::function<bool(QPrintDialog&)>& handler)

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
@@ -21,6 +23,15 @@ class QPrintDialog;
 
 // GoogleTest shows strings as text rather than as UTF-16 code units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// A control of the window by its name; a missing one fails the test.
+template <class W>
+W* findControl(QWidget& window, const QString& name)
+{
+    W* w = window.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
 
 namespace print_test {
 
