@@ -2,6 +2,7 @@
 
 #include "command_error.h"
 #include "error_box.h"
+#include "fonts.h"
 #include "kresli.h"
 #include "qt_canvas.h"
 #include "str_to_int.h"
@@ -28,17 +29,6 @@
 namespace {
 
 constexpr int toolBarHeight = 53;
-constexpr int printFontPoints = 8;
-
-// "MS Sans Serif" where the machine has it, otherwise the desktop's
-// sans-serif font, at a character height in pixels.
-QFont uiFont(int pixelHeight)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 template <class W>
 W* place(W* widget, const char* name, int x, int y, int width, int height)
@@ -265,18 +255,26 @@ void TForm1::tiskClick()
     printOn(printer_);
 }
 
-void TForm1::printOn(QPrinter& printer)
+PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
 {
-    // The job draws from its own copy of the state, so neither a failure nor
-    // a repaint of the window while the page is sent sees the print's scale
-    // or radius.
+    // The drawing works on its own copy of the state, so neither a failure
+    // nor a repaint of the window meanwhile sees its scale or radius.
     grid::DrawingState job = state_;
     job.printScale = true;
+    job.resolution = resolution;
+    const std::int32_t d = diameter();
+    job.radius = checkedRadius(grid::printScaleRadius(d, resolution), grid::metricsOf(job), d);
+    return {d, [job, b = bIndex(), line = lineIndex()](grid::Canvas& canvas) mutable {
+                grid::kresli(canvas, job, b, line);
+            }};
+}
+
+void TForm1::printOn(QPrinter& printer)
+{
     if (!printer.isValid())
         throw CommandError(QStringLiteral("Printer selected is not valid"));
-    job.resolution = printer.logicalDpiX();
-    const std::int32_t d = diameter();
-    job.radius = checkedRadius(grid::printScaleRadius(d, job.resolution), grid::metricsOf(job), d);
+    const std::int32_t resolution = printer.logicalDpiX();
+    const PaperDrawing drawing = paperDrawing(resolution);
     if (printer.printerState() == QPrinter::Active)
         throw CommandError(QStringLiteral("Printing in progress"));
 
@@ -284,16 +282,13 @@ void TForm1::printOn(QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw CommandError(QStringLiteral("Printer selected is not valid"));
-    QFont font = this->font();
-    font.setPixelSize(QtCanvas::pixelsForPoints(printFontPoints, printer.logicalDpiY()));
     try {
-        QtCanvas canvas(painter, Qt::white, font);
-        grid::kresli(canvas, job, bIndex(), lineIndex());
+        drawOnPaper(painter, drawing);
     } catch (...) {
         // A page that could not be drawn whole is not sent.
         printer.abort();
         throw;
     }
     painter.end();
-    state_.resolution = job.resolution;
+    state_.resolution = resolution;
 }

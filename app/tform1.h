@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "drawing_state.h"
+#include "paper.h"
 
 #include <QPrinter>
 #include <QWidget>
@@ -36,6 +37,11 @@ public:
 
     // Prints one page on a printer that has been chosen already.
     void printOn(QPrinter& printer);
+
+    // The grid with the window's current selections and diameter, laid out
+    // for paper at a resolution; throws CommandError when the diameter
+    // cannot be read or is too large to draw at that resolution.
+    PaperDrawing paperDrawing(std::int32_t resolution) const;
 
     // Draws the grid on a canvas with the window's current selections.
     void kresli(grid::Canvas& canvas);

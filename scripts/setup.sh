@@ -9,7 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages to build and run the program.
 build_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-translations-l10n
+  libcups2-dev liberfa-dev libqpdf-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core x11-utils
 )

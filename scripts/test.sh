@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 test_packages=(
   xvfb xauth imagemagick desktop-file-utils
-  cups cups-client printer-driver-cups-pdf poppler-utils
+  cups cups-client printer-driver-cups-pdf poppler-utils ghostscript librsvg2-bin
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFont>
+
+// The program's font: "MS Sans Serif" where the machine has it, otherwise the
+// desktop's sans-serif font, at a character height in pixels.
+QFont uiFont(int pixelHeight);
+
+// The font a drawing on paper starts with: the program's font at 8 points,
+// turned into pixels by the device's vertical resolution, so that labels
+// print at the same size at every resolution.
+QFont paperFont(int dpiY);

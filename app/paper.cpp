@@ -1,0 +1,21 @@
+#include "paper.h"
+
+#include "bounds_canvas.h"
+#include "fonts.h"
+#include "qt_canvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+void drawOnPaper(QPainter& painter, const PaperDrawing& drawing)
+{
+    QtCanvas canvas(painter, Qt::white, paperFont(painter.device()->logicalDpiY()));
+    drawing.draw(canvas);
+}
+
+QRect paperBounds(const PaperDrawing& drawing, int dpi)
+{
+    BoundsCanvas canvas(paperFont(dpi), dpi);
+    drawing.draw(canvas);
+    return canvas.bounds();
+}
