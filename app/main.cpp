@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "startup.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(applicationTitle());
+    prepareApplication(app);
     TForm1 Form1;
     Form1.show();
     return app.exec();

@@ -1,0 +1,10 @@
+#include "startup.h"
+
+#include "error_box.h"
+
+#include <QApplication>
+
+void prepareApplication(QApplication&)
+{
+    QApplication::setApplicationDisplayName(applicationTitle());
+}
