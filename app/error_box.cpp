@@ -1,6 +1,8 @@
 #include "error_box.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString applicationTitle() { return QStringLiteral("Tarmelová síť"); }
 
@@ -14,5 +16,8 @@ QString errorBoxText(const QString& message)
 void showError(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok, parent);
+    // Some desktop styles give dialog buttons icons; the window's buttons
+    // show their text alone, and so does this one.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }

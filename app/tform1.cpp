@@ -133,7 +133,13 @@ void TForm1::buildControls()
     QWidget::setTabOrder(tisk, Edit2);
     QWidget::setTabOrder(Edit2, ComboBox1);
 
+    // Return and Enter press a focused button, as Space does.
+    for (QPushButton* button : Panel1->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+
     connect(zobraz, &QPushButton::clicked, this, [this] { run([this] { zobrazClick(); }); });
+    // Return and Enter after typing a diameter display it.
+    connect(Edit2, &QLineEdit::returnPressed, this, [this] { run([this] { zobrazClick(); }); });
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             run([this] { RadioGroup1Click(); });
@@ -186,6 +192,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
+    if (stepsBSelection(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     // A key goes first to the focused control, or to the window when none has
     // the focus; the key also passes here again on its way up the parents,
     // which must not count twice.
@@ -197,6 +205,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         return false;
     // A failed command keeps the key from the control.
     return !run([&] { FormKeyPress(key->text()); });
+}
+
+// The B items stand in one row, where Up and Down find no item to move to:
+// they move the selection as Left and Right do.
+bool TForm1::stepsBSelection(QObject* watched, const QKeyEvent* key)
+{
+    const int along = key->key() == Qt::Key_Up ? Qt::Key_Left : key->key() == Qt::Key_Down ? Qt::Key_Right : 0;
+    auto* item = qobject_cast<QAbstractButton*>(watched);
+    if (!along || !item || item->group() != RadioGroup1Items)
+        return false;
+    QKeyEvent step(QEvent::KeyPress, along, key->modifiers());
+    QApplication::sendEvent(item, &step);
+    return true;
 }
 
 void TForm1::zobrazClick()

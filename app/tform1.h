@@ -13,6 +13,7 @@ class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,7 @@ protected:
 
 private:
     void buildControls();
+    bool stepsBSelection(QObject* watched, const QKeyEvent* key);
     void FormCreate();
     std::int32_t diameter() const;
     // Runs a command; its error goes to the error box. Returns whether it

@@ -10,7 +10,7 @@
 #            passes; a failing one goes to window_smoke-failed.png in the
 #            current directory
 #
-# Needs Xvfb, xwininfo (x11-utils) and import/convert (imagemagick).
+# Needs Xvfb, xwininfo and xprop (x11-utils) and import/convert (imagemagick).
 set -euo pipefail
 
 readonly title="Tarmelová síť"
@@ -30,7 +30,7 @@ fi
 program=$1
 checker=$2
 
-for tool in Xvfb xwininfo import convert; do
+for tool in Xvfb xwininfo xprop import convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
@@ -97,6 +97,7 @@ until info=$(xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewa
 done
 
 field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+window_id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
 x=$(field 'Absolute upper-left X')
 y=$(field 'Absolute upper-left Y')
 w=$(field 'Width')
@@ -112,6 +113,14 @@ cy=$(((screen_h - win_h) / 2))
 if [ $((x - cx)) -lt -1 ] || [ $((x - cx)) -gt 1 ] || [ $((y - cy)) -lt -1 ] || [ $((y - cy)) -gt 1 ]; then
   die "the window is at ($x, $y), expected centred at ($cx, $cy)"
 fi
+
+# The window manager's icon: xprop draws each picture of it under a line
+# "Icon (W x H):".
+icon=$(xprop -id "$window_id" _NET_WM_ICON 2>&1 | grep -m1 -o 'Icon ([0-9]* x [0-9]*)' || true)
+if ! [[ $icon =~ ^Icon\ \(([1-9][0-9]*)\ x\ ([1-9][0-9]*)\)$ ]]; then
+  die "the window carries no icon for the window manager: $(xprop -id "$window_id" _NET_WM_ICON 2>&1 | head -c 200)"
+fi
+echo "window icon for the window manager: ${BASH_REMATCH[1]} x ${BASH_REMATCH[2]} pixels, and more sizes"
 
 # The window is mapped before it is painted: take pictures until one passes
 # the check, and report the last one's faults if none does by the deadline.

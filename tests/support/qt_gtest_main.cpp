@@ -1,19 +1,4 @@
-// GoogleTest's main for tests that need a QApplication. Listing the tests
-// needs no display, so the application is made only when tests run.
-#include "error_box.h"
+// GoogleTest's main for tests of the window and the Qt canvas.
+#include "qt_test_run.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    std::unique_ptr<QApplication> app;
-    if (!GTEST_FLAG_GET(list_tests)) {
-        app = std::make_unique<QApplication>(argc, argv);
-        QApplication::setApplicationDisplayName(applicationTitle());
-    }
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runQtTests(argc, argv, "C.UTF-8"); }
