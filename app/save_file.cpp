@@ -1,0 +1,78 @@
+#include "save_file.h"
+
+#include "command_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+QString quoted(const QString& path) { return QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path)); }
+
+// The system's reasons that a user can act on. QSaveFile reports a failed
+// system call by the system's message for its error code, in English.
+QString systemReason(const QString& message)
+{
+    struct Reason {
+        int code;
+        const char* text;
+    };
+    static const Reason reasons[] = {
+        {ENOSPC, "na disku není dost místa"},
+        {EDQUOT, "byla překročena kvóta disku"},
+        {EFBIG, "soubor je příliš velký"},
+        {ENAMETOOLONG, "název souboru je příliš dlouhý"},
+        {EROFS, "disk je jen pro čtení"},
+        {EACCES, "přístup byl odepřen"},
+        {EPERM, "přístup byl odepřen"},
+        {EIO, "chyba čtení nebo zápisu na disku"},
+    };
+    for (const Reason& reason : reasons) {
+        if (message == qt_error_string(reason.code))
+            return QString::fromUtf8(reason.text);
+    }
+    return QStringLiteral("chyba systému (%1)").arg(message);
+}
+
+// Why the file could not be written. The state of the file and its folder
+// tells the common cases apart; what is left is the system's error.
+QString reasonFor(const QString& path, const QFileDevice& file)
+{
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (target.isDir())
+        return QStringLiteral("je to složka");
+    if (!folder.exists())
+        return QStringLiteral("složka %1 neexistuje").arg(quoted(folder.filePath()));
+    if (!folder.isDir())
+        return QStringLiteral("%1 není složka").arg(quoted(folder.filePath()));
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("soubor je chráněn proti zápisu");
+    if (!folder.isWritable())
+        return QStringLiteral("do složky %1 nelze zapisovat").arg(quoted(folder.filePath()));
+    return systemReason(file.errorString());
+}
+
+[[noreturn]] void fail(const QString& path, const QFileDevice& file)
+{
+    throw CommandError(QStringLiteral("Soubor %1 nelze uložit: %2").arg(quoted(path), reasonFor(path, file)));
+}
+
+} // namespace
+
+void saveFile(const QString& path, const QByteArray& contents)
+{
+    QSaveFile file(path);
+    // Never fall back to writing over the file itself.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, file);
+    if (file.write(contents) != contents.size())
+        fail(path, file);
+    // An uncommitted QSaveFile removes its temporary file when it goes.
+    if (!file.commit())
+        fail(path, file);
+}
