@@ -267,7 +267,7 @@ void TForm1::ulozitClick()
     const PaperDrawing drawing = paperDrawing(exportResolution);
     const int b = bIndex();
     saveDrawingAs(this, drawing, QStringLiteral("sit-%1mm-B%2").arg(drawing.diameterMm).arg(b),
-                  QStringLiteral("Tarmelová síť: průměr %1 mm, B = %2°").arg(drawing.diameterMm).arg(b));
+                  QStringLiteral("%1: průměr %2 mm, B = %3°").arg(applicationTitle()).arg(drawing.diameterMm).arg(b));
 }
 
 PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
