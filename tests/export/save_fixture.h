@@ -8,17 +8,22 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 // The program's window, shown, saving into a temporary folder of the test's
-// own, and the save folder put back afterwards.
+// own, and the save folder put back afterwards. Qt's file dialog keeps its
+// history in the user's settings; here they go to a folder of the test's own.
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
         folderBefore_ = saveFolder();
         setSaveFolder(dir.path());
         form.show();
@@ -46,6 +51,7 @@ protected:
     TForm1 form;
 
 private:
+    QTemporaryDir settings_;
     QString folderBefore_;
 };
 
