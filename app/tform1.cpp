@@ -1,10 +1,12 @@
 #include "tform1.h"
 
 #include "command_error.h"
+#include "drawing_export.h"
 #include "error_box.h"
 #include "fonts.h"
 #include "kresli.h"
 #include "qt_canvas.h"
+#include "save_command.h"
 #include "str_to_int.h"
 
 #include <QApplication>
@@ -126,12 +128,16 @@ void TForm1::buildControls()
 
     Edit2 = place(new QLineEdit(QStringLiteral("250"), Panel1), "Edit2", 856, 14, 57, 28);
 
+    ulozit = place(new QPushButton(QStringLiteral("Uložit…"), Panel1), "ulozit", 1025, 10, 85, 35);
+    ulozit->setToolTip(QStringLiteral("Uloží kresbu ve skutečné velikosti do PDF nebo SVG"));
+
     QWidget::setTabOrder(zobraz, RadioGroup1Items->button(0));
     for (int b = 0; b < 7; ++b)
         QWidget::setTabOrder(RadioGroup1Items->button(b), RadioGroup1Items->button(b + 1));
     QWidget::setTabOrder(RadioGroup1Items->button(7), tisk);
     QWidget::setTabOrder(tisk, Edit2);
     QWidget::setTabOrder(Edit2, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, ulozit);
 
     // Return and Enter press a focused button, as Space does.
     for (QPushButton* button : Panel1->findChildren<QPushButton*>())
@@ -146,6 +152,7 @@ void TForm1::buildControls()
     });
     connect(tisk, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { run([this] { ComboBox1Change(); }); });
+    connect(ulozit, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
 }
 
 void TForm1::FormCreate()
@@ -274,6 +281,14 @@ void TForm1::tiskClick()
     // inside margins of Qt's own.
     printer_.setPageMargins(printer_.pageLayout().minimumMargins(), printer_.pageLayout().units());
     printOn(printer_);
+}
+
+void TForm1::ulozitClick()
+{
+    const PaperDrawing drawing = paperDrawing(exportResolution);
+    const int b = bIndex();
+    saveDrawingAs(this, drawing, QStringLiteral("sit-%1mm-B%2").arg(drawing.diameterMm).arg(b),
+                  QStringLiteral("%1: průměr %2 mm, B = %3°").arg(applicationTitle()).arg(drawing.diameterMm).arg(b));
 }
 
 PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const

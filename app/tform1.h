@@ -35,6 +35,7 @@ public:
     void ComboBox1Change();
     void FormKeyPress(const QString& text);
     void tiskClick();
+    void ulozitClick();
 
     // Prints one page on a printer that has been chosen already.
     void printOn(QPrinter& printer);
@@ -83,4 +84,5 @@ private:
     QComboBox* ComboBox1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Edit2 = nullptr;
+    QPushButton* ulozit = nullptr;
 };

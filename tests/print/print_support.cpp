@@ -7,46 +7,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace print_test {
-
-QString runTool(const QString& program, const QStringList& args, int timeoutMs)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << program.toStdString() << " did not start: " << process.errorString().toStdString();
-        return {};
-    }
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " " << args.join(u' ').toStdString() << " ran over "
-                      << timeoutMs << " ms";
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(u' ').toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -196,160 +167,6 @@ QStringList FolderSnapshot::newFiles() const
             found << file.absoluteFilePath();
     }
     return found;
-}
-
-// ---- Reading a PDF ----
-
-namespace {
-
-QString pdfInfoField(const QString& pdf, const QString& field)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
-    const auto match = line.match(info);
-    if (!match.hasMatch())
-        ADD_FAILURE() << "pdfinfo shows no " << field.toStdString() << " for " << pdf.toStdString();
-    return match.captured(1).trimmed();
-}
-
-} // namespace
-
-int pageCount(const QString& pdf) { return pdfInfoField(pdf, QStringLiteral("Pages")).toInt(); }
-
-QSizeF pageSizePoints(const QString& pdf)
-{
-    // "595.276 x 841.89 pts (A4)"
-    const QRegularExpression size(QStringLiteral("^([0-9.]+) x ([0-9.]+) pts"));
-    const auto match = size.match(pdfInfoField(pdf, QStringLiteral("Page size")));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                 QStringLiteral("-")});
-}
-
-std::vector<Word> pdfWords(const QString& pdf)
-{
-    // <word xMin="1.0" yMin="2.0" xMax="3.0" yMax="4.0">text</word>
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                                                               QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
-    std::vector<Word> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        words.push_back({m.captured(5), QRectF(topLeft, bottomRight)});
-    }
-    return words;
-}
-
-QImage renderPage(const QString& pdf, int dpi, Antialias antialias)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    const QString aa = antialias == Antialias::On ? QStringLiteral("yes") : QStringLiteral("no");
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-aa"), aa,
-             QStringLiteral("-aaVector"), aa, QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-             pdf, prefix});
-    // A whole sheet at 600 dpi is beyond QImageReader's default limit.
-    const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1024);
-    QImage image(prefix + QStringLiteral(".pgm"));
-    QImageReader::setAllocationLimit(limit);
-    if (image.isNull())
-        ADD_FAILURE() << "pdftoppm made no image of " << pdf.toStdString();
-    return image.convertToFormat(QImage::Format_Grayscale8);
-}
-
-// ---- Measuring ----
-
-namespace {
-
-template <class Dark>
-std::vector<Run> darkRuns(int length, Dark dark)
-{
-    std::vector<Run> runs;
-    for (int i = 0; i < length;) {
-        if (!dark(i)) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < length && dark(i))
-            ++i;
-        runs.push_back({start, i - start});
-    }
-    return runs;
-}
-
-} // namespace
-
-std::vector<Run> darkRunsOnRow(const QImage& image, int y)
-{
-    if (y < 0 || y >= image.height())
-        return {};
-    return darkRuns(image.width(), [&](int x) { return isDark(image, x, y); });
-}
-
-std::vector<Run> darkRunsOnColumn(const QImage& image, int x)
-{
-    if (x < 0 || x >= image.width())
-        return {};
-    return darkRuns(image.height(), [&](int y) { return isDark(image, x, y); });
-}
-
-double inkOnRow(const QImage& image, int y, int fromX, int toX)
-{
-    double ink = 0;
-    for (int x = std::max(fromX, 0); x <= std::min(toX, image.width() - 1); ++x)
-        ink += (255 - qGray(image.pixel(x, y))) / 255.0;
-    return ink;
-}
-
-double inkOnColumn(const QImage& image, int x, int fromY, int toY)
-{
-    double ink = 0;
-    for (int y = std::max(fromY, 0); y <= std::min(toY, image.height() - 1); ++y)
-        ink += (255 - qGray(image.pixel(x, y))) / 255.0;
-    return ink;
-}
-
-std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, int besideCentre)
-{
-    Outline outline;
-    int row = qRound(centreGuess.y());
-    // Twice: the second time on the row and column through the centre that
-    // the first found.
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto across = darkRunsOnRow(image, row);
-        if (across.empty()) {
-            ADD_FAILURE() << "no outline on row " << row;
-            return std::nullopt;
-        }
-        outline.left = across.front().start;
-        outline.right = across.back().start + across.back().length;
-        const int column = qRound(outline.centreX()) + besideCentre;
-        const auto down = darkRunsOnColumn(image, column);
-        if (down.empty()) {
-            ADD_FAILURE() << "no outline on column " << column;
-            return std::nullopt;
-        }
-        // Beside the centre the outline lies nearer to the centre than at
-        // its top and bottom, by as much as a circle of the width found
-        // across bends away over that distance.
-        const double radius = (outline.right - outline.left) / 2;
-        const double dx = column - outline.centreX();
-        const double sag = radius > std::abs(dx) ? radius - std::sqrt(radius * radius - dx * dx) : 0;
-        outline.top = down.front().start - sag;
-        outline.bottom = down.back().start + down.back().length + sag;
-        row = qRound(outline.centreY());
-    }
-    return outline;
 }
 
 } // namespace print_test

@@ -1,43 +1,31 @@
 #pragma once
 
 // What the print tests share: driving the print dialog and the error box,
-// waiting on the scheduler's jobs, and reading printed PDFs back with
-// poppler's tools.
+// waiting on the scheduler's jobs, and finding cups-pdf's pages; reading and
+// measuring them comes from the tests' support library.
+
+#include "document_reading.h"
+#include "external_tool.h"
+#include "find_control.h"
+#include "page_measuring.h"
+#include "qstring_printing.h"
 
 #include <QDateTime>
-#include <QImage>
 #include <QMap>
-#include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
-#include <ostream>
 #include <vector>
 
 class QComboBox;
 class QPrintDialog;
 
-// GoogleTest shows strings as text rather than as UTF-16 code units.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
-// A control of the window by its name; a missing one fails the test.
-template <class W>
-W* findControl(QWidget& window, const QString& name)
-{
-    W* w = window.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
-
 namespace print_test {
 
-// Runs a program and returns its standard output. A program that cannot be
-// started, fails or runs over the time fails the calling test.
-QString runTool(const QString& program, const QStringList& args, int timeoutMs = 60000);
+// Running tools, and reading and measuring the printed pages.
+using namespace test_support;
 
 // Waits, while the event loop runs, until the condition holds or the time is
 // up; returns the condition's last value.
@@ -100,67 +88,5 @@ private:
     QString folder_;
     QMap<QString, QDateTime> before_;
 };
-
-// ---- Reading a PDF ----
-
-int pageCount(const QString& pdf);
-// The first page's size in points.
-QSizeF pageSizePoints(const QString& pdf);
-QString pdfText(const QString& pdf);
-
-struct Word {
-    QString text;
-    QRectF box; // in points, from the page's top-left corner
-};
-std::vector<Word> pdfWords(const QString& pdf);
-
-// The first page in grey levels at a resolution. Without anti-aliasing every
-// pixel that a line touches is black, which finds lines however thin; with
-// it, a pixel's darkness is the part of it that a line covers, which
-// measures a line's width.
-enum class Antialias { Off, On };
-QImage renderPage(const QString& pdf, int dpi, Antialias antialias = Antialias::Off);
-
-// ---- Measuring a rendered page ----
-
-inline bool isDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
-
-// A run of dark pixels along a row or a column.
-struct Run {
-    int start;
-    int length;
-};
-std::vector<Run> darkRunsOnRow(const QImage& image, int y);
-std::vector<Run> darkRunsOnColumn(const QImage& image, int x);
-
-// The ink on a stretch of a row or a column of an anti-aliased page, in
-// pixels: the width of a line that crosses it square on.
-double inkOnRow(const QImage& image, int y, int fromX, int toX);
-double inkOnColumn(const QImage& image, int x, int fromY, int toY);
-
-inline double pixelsToMm(double pixels, int dpi) { return pixels * 25.4 / dpi; }
-inline int mmToPixels(double mm, int dpi) { return static_cast<int>(mm * dpi / 25.4 + 0.5); }
-
-// Where the disk's outline lies on a page: the outer edges of its stroke on
-// the row and the column through the disk's centre, in pixels from the
-// page's top-left corner (left and top are the first dark pixel, right and
-// bottom lie just past the last). The stroke's centre lies half a pen width
-// inside.
-struct Outline {
-    double left = 0, right = 0, top = 0, bottom = 0;
-    double centreX() const { return (left + right) / 2; }
-    double centreY() const { return (top + bottom) / 2; }
-};
-
-// Finds the outline of the disk whose centre lies near a guessed point, as
-// the leftmost and rightmost dark pixels on the row through its centre, and
-// the topmost and bottommost on a column a little beside its centre, where
-// the axis marks do not cross it (corrected for the curve between there and
-// the centre column). Inside the disk, near its left and right
-// edges, the parallels and their ticks crowd against the outline, so only
-// its outer edge can be told apart there; above and below the disk the page
-// must be blank but for the axis marks. Fails the calling test when nothing
-// is found.
-std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, int besideCentre);
 
 } // namespace print_test

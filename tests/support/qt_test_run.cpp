@@ -16,6 +16,8 @@ int runQtTests(int argc, char** argv, const char* locale)
 
     setenv("CUPS_SERVER", QT_TEST_CUPS_SERVER, 1);
     setenv("HOME", QT_TEST_HOME, 1);
+    for (const char* underHome : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        unsetenv(underHome);
     unsetenv("PRINTER");
     unsetenv("LPDEST");
     unsetenv("LANGUAGE");

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+
+// The PDF document with the viewer preference PrintScaling /None in its
+// catalog, so that viewers print it at 100 % rather than fitted to the
+// printer's paper. Throws CommandError when the document cannot be read.
+QByteArray withPrintScalingNone(const QByteArray& pdf);

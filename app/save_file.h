@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes a file whole or not at all: into a temporary file in the same
+// folder, which replaces the file only once it is complete, so that a
+// failure never leaves a half-written or emptied file behind. Throws
+// CommandError naming the file and the reason in Czech when it cannot; the
+// file and its folder are then as they were.
+void saveFile(const QString& path, const QByteArray& contents);

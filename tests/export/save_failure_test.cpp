@@ -1,0 +1,140 @@
+// Files that cannot be written: the error box names the file and the reason,
+// and the old file, the folder, the drawing state and the save folder stay
+// as they were. The cases are ones that fail for root too, as the tests may
+// run as root.
+
+#include "save_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(contents), contents.size());
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// While it lives, no file of the process may grow beyond a size: a write
+// beyond it fails as on a full disk (with "file too large" rather than "no
+// space left"), which root cannot get round either.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        // The write fails instead of the process being stopped.
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class SaveFailureTest : public SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        setDiameter(QStringLiteral("100"));
+        stateBefore = form.drawingState();
+    }
+
+    // Saves under a name, replacing a file if asked, with files limited in
+    // size if a limit is given; expects one error box with the message, and
+    // everything as it was.
+    void expectFailure(const QString& name, const QString& message, std::optional<rlim_t> sizeLimit = {})
+    {
+        const QStringList before = entries(dir.path());
+        SaveSession session;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(*sizeLimit);
+            session = pressSave(saveAs(name));
+        }
+        EXPECT_EQ(session.dialogs.size(), 1u);
+        ASSERT_EQ(session.errorBoxes.size(), 1u);
+        EXPECT_EQ(session.errorBoxes.front().title, QStringLiteral("Tarmelová síť"));
+        EXPECT_EQ(session.errorBoxes.front().text, message);
+        EXPECT_EQ(entries(dir.path()), before) << "no file left behind";
+        expectSameState(form.drawingState(), stateBefore);
+        EXPECT_EQ(saveFolder(), dir.path());
+    }
+
+    grid::DrawingState stateBefore;
+};
+
+TEST_F(SaveFailureTest, AFolderThatIsAFileIsReported)
+{
+    const QString notAFolder = file(QStringLiteral("poznamky.txt"));
+    writeFile(notAFolder, "notes");
+    const QString target = notAFolder + QStringLiteral("/sit.pdf");
+    expectFailure(target, QStringLiteral("Soubor „%1“ nelze uložit: „%2“ není složka.").arg(target, notAFolder));
+    EXPECT_EQ(contentsOf(notAFolder), "notes");
+}
+
+// The name itself is allowed, but the temporary file beside it, whose name is
+// longer, is not; the old file of that name stays whole.
+TEST_F(SaveFailureTest, ANameTooLongForTheTemporaryFileLeavesTheOldFileWhole)
+{
+    const QString name = QString(250, u'a') + QStringLiteral(".pdf");
+    const QString target = file(name);
+    writeFile(target, "old");
+    expectFailure(name, QStringLiteral("Soubor „%1“ nelze uložit: název souboru je příliš dlouhý.").arg(target));
+    EXPECT_EQ(contentsOf(target), "old");
+}
+
+TEST_F(SaveFailureTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
+{
+    const QString target = file(QStringLiteral("sit.pdf"));
+    writeFile(target, "old");
+    expectFailure(QStringLiteral("sit.pdf"),
+                  QStringLiteral("Soubor „%1“ nelze uložit: soubor je příliš velký.").arg(target), 4096);
+    EXPECT_EQ(contentsOf(target), "old");
+}
+
+// Root may write into any folder, whatever its permissions say.
+TEST_F(SaveFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileWhole)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders without write permission";
+    const QString target = file(QStringLiteral("sit.pdf"));
+    writeFile(target, "old");
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    expectFailure(QStringLiteral("sit.pdf"),
+                  QStringLiteral("Soubor „%1“ nelze uložit: do složky „%2“ nelze zapisovat.").arg(target, dir.path()));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(contentsOf(target), "old");
+}

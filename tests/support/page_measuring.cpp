@@ -1,0 +1,94 @@
+#include "page_measuring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace test_support {
+
+namespace {
+
+template <class Dark>
+std::vector<Run> darkRuns(int length, Dark dark)
+{
+    std::vector<Run> runs;
+    for (int i = 0; i < length;) {
+        if (!dark(i)) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < length && dark(i))
+            ++i;
+        runs.push_back({start, i - start});
+    }
+    return runs;
+}
+
+} // namespace
+
+std::vector<Run> darkRunsOnRow(const QImage& image, int y)
+{
+    if (y < 0 || y >= image.height())
+        return {};
+    return darkRuns(image.width(), [&](int x) { return isDark(image, x, y); });
+}
+
+std::vector<Run> darkRunsOnColumn(const QImage& image, int x)
+{
+    if (x < 0 || x >= image.width())
+        return {};
+    return darkRuns(image.height(), [&](int y) { return isDark(image, x, y); });
+}
+
+double inkOnRow(const QImage& image, int y, int fromX, int toX)
+{
+    double ink = 0;
+    for (int x = std::max(fromX, 0); x <= std::min(toX, image.width() - 1); ++x)
+        ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+double inkOnColumn(const QImage& image, int x, int fromY, int toY)
+{
+    double ink = 0;
+    for (int y = std::max(fromY, 0); y <= std::min(toY, image.height() - 1); ++y)
+        ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, int besideCentre)
+{
+    Outline outline;
+    int row = qRound(centreGuess.y());
+    // Twice: the second time on the row and column through the centre that
+    // the first found.
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto across = darkRunsOnRow(image, row);
+        if (across.empty()) {
+            ADD_FAILURE() << "no outline on row " << row;
+            return std::nullopt;
+        }
+        outline.left = across.front().start;
+        outline.right = across.back().start + across.back().length;
+        const int column = qRound(outline.centreX()) + besideCentre;
+        const auto down = darkRunsOnColumn(image, column);
+        if (down.empty()) {
+            ADD_FAILURE() << "no outline on column " << column;
+            return std::nullopt;
+        }
+        // Beside the centre the outline lies nearer to the centre than at
+        // its top and bottom, by as much as a circle of the width found
+        // across bends away over that distance.
+        const double radius = (outline.right - outline.left) / 2;
+        const double dx = column - outline.centreX();
+        const double sag = radius > std::abs(dx) ? radius - std::sqrt(radius * radius - dx * dx) : 0;
+        outline.top = down.front().start - sag;
+        outline.bottom = down.back().start + down.back().length + sag;
+        row = qRound(outline.centreY());
+    }
+    return outline;
+}
+
+} // namespace test_support

@@ -1,0 +1,54 @@
+#pragma once
+
+// Measuring a drawing on a rendered page: runs of dark pixels, the ink of a
+// line, and the disk's outline.
+
+#include <QImage>
+#include <QPointF>
+
+#include <optional>
+#include <vector>
+
+namespace test_support {
+
+inline bool isDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// A run of dark pixels along a row or a column.
+struct Run {
+    int start;
+    int length;
+};
+std::vector<Run> darkRunsOnRow(const QImage& image, int y);
+std::vector<Run> darkRunsOnColumn(const QImage& image, int x);
+
+// The ink on a stretch of a row or a column of an anti-aliased page, in
+// pixels: the width of a line that crosses it square on.
+double inkOnRow(const QImage& image, int y, int fromX, int toX);
+double inkOnColumn(const QImage& image, int x, int fromY, int toY);
+
+inline double pixelsToMm(double pixels, int dpi) { return pixels * 25.4 / dpi; }
+inline int mmToPixels(double mm, int dpi) { return static_cast<int>(mm * dpi / 25.4 + 0.5); }
+
+// Where the disk's outline lies on a page: the outer edges of its stroke on
+// the row and the column through the disk's centre, in pixels from the
+// page's top-left corner (left and top are the first dark pixel, right and
+// bottom lie just past the last). The stroke's centre lies half a pen width
+// inside.
+struct Outline {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double centreX() const { return (left + right) / 2; }
+    double centreY() const { return (top + bottom) / 2; }
+};
+
+// Finds the outline of the disk whose centre lies near a guessed point, as
+// the leftmost and rightmost dark pixels on the row through its centre, and
+// the topmost and bottommost on a column a little beside its centre, where
+// the axis marks do not cross it (corrected for the curve between there and
+// the centre column). Inside the disk, near its left and right
+// edges, the parallels and their ticks crowd against the outline, so only
+// its outer edge can be told apart there; above and below the disk the page
+// must be blank but for the axis marks. Fails the calling test when nothing
+// is found.
+std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, int besideCentre);
+
+} // namespace test_support
