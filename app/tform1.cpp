@@ -6,10 +6,12 @@
 #include "kresli.h"
 #include "qt_canvas.h"
 #include "str_to_int.h"
+#include "sun_position_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,12 +128,16 @@ void TForm1::buildControls()
 
     Edit2 = place(new QLineEdit(QStringLiteral("250"), Panel1), "Edit2", 856, 14, 57, 28);
 
+    datum = place(new QPushButton(QStringLiteral("Datum…"), Panel1), "datum", 930, 10, 85, 35);
+    datum->setToolTip(QStringLiteral("Poloha Slunce pro datum a čas pozorování"));
+
     QWidget::setTabOrder(zobraz, RadioGroup1Items->button(0));
     for (int b = 0; b < 7; ++b)
         QWidget::setTabOrder(RadioGroup1Items->button(b), RadioGroup1Items->button(b + 1));
     QWidget::setTabOrder(RadioGroup1Items->button(7), tisk);
     QWidget::setTabOrder(tisk, Edit2);
     QWidget::setTabOrder(Edit2, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, datum);
 
     connect(zobraz, &QPushButton::clicked, this, [this] { run([this] { zobrazClick(); }); });
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -140,6 +146,7 @@ void TForm1::buildControls()
     });
     connect(tisk, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { run([this] { ComboBox1Change(); }); });
+    connect(datum, &QPushButton::clicked, this, [this] { run([this] { datumClick(); }); });
 }
 
 void TForm1::FormCreate()
@@ -253,6 +260,20 @@ void TForm1::tiskClick()
     // inside margins of Qt's own.
     printer_.setPageMargins(printer_.pageLayout().minimumMargins(), printer_.pageLayout().units());
     printOn(printer_);
+}
+
+void TForm1::datumClick()
+{
+    // The dialog shows minutes; the seconds of now would make its values
+    // differ from those of the time it shows.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
+    SunPositionDialog dialog(now, this);
+    // Checking the item repaints through RadioGroup1Click, as a click on it
+    // does.
+    connect(&dialog, &SunPositionDialog::bItemChosen, this,
+            [this](int b) { RadioGroup1Items->button(b)->setChecked(true); });
+    dialog.exec();
 }
 
 PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
