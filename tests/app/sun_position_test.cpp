@@ -251,6 +251,11 @@ TEST_F(SunPositionTest, WorksByKeyboardAlone)
                    press(Qt::Key_Tab);
                    type("00");
                    EXPECT_EQ(timeEdit(dialog)->dateTime(), QDateTime({2026, 3, 6}, {1, 0}));
+                   // Enter presses the dialog's default button, "Zvolit B".
+                   press(Qt::Key_Enter);
+                   EXPECT_EQ(form.bIndex(), 7);
+                   EXPECT_TRUE(dialog.isVisible());
+                   checkBItem(0);
                    press(Qt::Key_Tab);
                    ASSERT_EQ(QApplication::focusWidget(), button(dialog, "chooseB"));
                    press(Qt::Key_Space);
