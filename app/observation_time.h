@@ -12,8 +12,8 @@
 inline constexpr const char* observationTimeFormat = "d. M. yyyy H:mm";
 
 // The instant in UTC, as calendar fields for the ephemeris. `dateTime` is a
-// valid QDateTime in any time spec; a local time that a daylight-saving change
-// skips is not valid (QDateTimeEdit moves it past the gap by itself).
+// valid QDateTime, local or not; a local time that a change to summer time
+// skips is not valid, and QDateTimeEdit never gives one.
 ephemeris::UtcInstant utcInstantOf(const QDateTime& dateTime);
 
 // The local zone in force at that local time, with its offset:

@@ -17,10 +17,6 @@
 
 namespace {
 
-// The span the ephemeris is checked for.
-const QDateTime earliest(QDate(1950, 1, 1), QTime(0, 0));
-const QDateTime latest(QDate(2100, 12, 31), QTime(23, 59));
-
 constexpr int explanationWidth = 470;
 
 QLabel* named(QLabel* label, const char* name)
@@ -29,7 +25,7 @@ QLabel* named(QLabel* label, const char* name)
     return label;
 }
 
-// A value in bold, right-aligned so that the decimal commas line up.
+// A value in bold, right-aligned so that the degrees line up at their commas.
 QLabel* valueLabel(const char* name)
 {
     auto* label = named(new QLabel, name);
@@ -72,7 +68,8 @@ void SunPositionDialog::buildControls()
     time_ = new QDateTimeEdit;
     time_->setObjectName(QStringLiteral("time"));
     time_->setDisplayFormat(QLatin1String(observationTimeFormat));
-    time_->setDateTimeRange(earliest, latest);
+    // The span the ephemeris is checked for.
+    time_->setDateTimeRange({{1950, 1, 1}, {0, 0}}, {{2100, 12, 31}, {23, 59}});
     time_->setCalendarPopup(true);
     zone_ = named(new QLabel, "zone");
     universalTime_ = named(new QLabel, "universalTime");
