@@ -8,10 +8,12 @@
 #include "qt_canvas.h"
 #include "save_command.h"
 #include "str_to_int.h"
+#include "sun_position_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,6 +130,9 @@ void TForm1::buildControls()
 
     Edit2 = place(new QLineEdit(QStringLiteral("250"), Panel1), "Edit2", 856, 14, 57, 28);
 
+    datum = place(new QPushButton(QStringLiteral("Datum…"), Panel1), "datum", 930, 10, 85, 35);
+    datum->setToolTip(QStringLiteral("Poloha Slunce pro datum a čas pozorování"));
+
     ulozit = place(new QPushButton(QStringLiteral("Uložit…"), Panel1), "ulozit", 1025, 10, 85, 35);
     ulozit->setToolTip(QStringLiteral("Uloží kresbu ve skutečné velikosti do PDF nebo SVG"));
 
@@ -137,7 +142,8 @@ void TForm1::buildControls()
     QWidget::setTabOrder(RadioGroup1Items->button(7), tisk);
     QWidget::setTabOrder(tisk, Edit2);
     QWidget::setTabOrder(Edit2, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, ulozit);
+    QWidget::setTabOrder(ComboBox1, datum);
+    QWidget::setTabOrder(datum, ulozit);
 
     // Return and Enter press a focused button, as Space does.
     for (QPushButton* button : Panel1->findChildren<QPushButton*>())
@@ -152,6 +158,7 @@ void TForm1::buildControls()
     });
     connect(tisk, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { run([this] { ComboBox1Change(); }); });
+    connect(datum, &QPushButton::clicked, this, [this] { run([this] { datumClick(); }); });
     connect(ulozit, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
 }
 
@@ -281,6 +288,20 @@ void TForm1::tiskClick()
     // inside margins of Qt's own.
     printer_.setPageMargins(printer_.pageLayout().minimumMargins(), printer_.pageLayout().units());
     printOn(printer_);
+}
+
+void TForm1::datumClick()
+{
+    // The dialog shows minutes; the seconds of now would make its values
+    // differ from those of the time it shows.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
+    SunPositionDialog dialog(now, this);
+    // Checking the item repaints through RadioGroup1Click, as a click on it
+    // does.
+    connect(&dialog, &SunPositionDialog::bItemChosen, this,
+            [this](int b) { RadioGroup1Items->button(b)->setChecked(true); });
+    dialog.exec();
 }
 
 void TForm1::ulozitClick()

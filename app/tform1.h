@@ -35,6 +35,9 @@ public:
     void ComboBox1Change();
     void FormKeyPress(const QString& text);
     void tiskClick();
+    // Opens the dialog "Poloha Slunce" at the current time; its button
+    // checks a B radio item here.
+    void datumClick();
     void ulozitClick();
 
     // Prints one page on a printer that has been chosen already.
@@ -84,5 +87,6 @@ private:
     QComboBox* ComboBox1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Edit2 = nullptr;
+    QPushButton* datum = nullptr;
     QPushButton* ulozit = nullptr;
 };

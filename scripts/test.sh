@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 test_packages=(
-  xvfb xauth imagemagick desktop-file-utils
+  xvfb xauth xdotool imagemagick desktop-file-utils
   cups cups-client printer-driver-cups-pdf poppler-utils ghostscript librsvg2-bin
 )
 

@@ -51,6 +51,7 @@ TEST_F(WindowTest, ControlsStandWhereDesignedWithTheirCaptionsAndHints)
         {"ComboBox1", "Panel1", {664, 14, 49, 28}, "3", "Platí pro tisk"},
         {"Label2", "Panel1", {760, 20, 87, 20}, "Průměr mm", nullptr},
         {"Edit2", "Panel1", {856, 14, 57, 28}, "250", nullptr},
+        {"datum", "Panel1", {930, 10, 85, 35}, "Datum…", "Poloha Slunce pro datum a čas pozorování"},
         {"ulozit", "Panel1", {1025, 10, 85, 35}, "Uložit…", "Uloží kresbu ve skutečné velikosti do PDF nebo SVG"},
     };
     for (const ControlRow& row : rows) {
@@ -101,7 +102,7 @@ TEST_F(WindowTest, WindowHasItsTitleSizeAndDefaults)
 
 TEST_F(WindowTest, TabVisitsTheControlsInTheirOrder)
 {
-    const char* order[] = {"zobraz", "RadioGroup1_0", "tisk", "Edit2", "ComboBox1", "ulozit", "zobraz"};
+    const char* order[] = {"zobraz", "RadioGroup1_0", "tisk", "Edit2", "ComboBox1", "datum", "ulozit", "zobraz"};
     control<QWidget>("zobraz")->setFocus();
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -14,7 +14,6 @@
 set -euo pipefail
 
 readonly title="Tarmelová síť"
-readonly screen_w=1280 screen_h=1100
 readonly win_w=1150 win_h=1050
 readonly timeout_s=30
 
@@ -30,78 +29,18 @@ fi
 program=$1
 checker=$2
 
-for tool in Xvfb xwininfo xprop import convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
+source "$(dirname "$0")/x_session.sh"
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
 [ -x "$checker" ] || { echo "FAIL: no checker at $checker" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-stop() {
-  if [ -n "$1" ]; then
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  fi
-}
-cleanup() {
-  stop "$app_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_x_server
+start_program "$program"
+wait_for_window "$title"
 
-# Dumps the logs of the X server and the program, then fails.
-die() {
-  echo "FAIL: $*" >&2
-  for log in xvfb app; do
-    if [ -s "$work/$log.log" ]; then
-      echo "--- $log output:" >&2
-      cat "$work/$log.log" >&2
-    fi
-  done
-  exit 1
-}
-
-# True until the deadline, seconds since the script started.
-before_deadline() { [ "$SECONDS" -lt "$timeout_s" ]; }
-
-# The X server picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
-  kill -0 "$xvfb_pid" 2>/dev/null || die "the X server did not start"
-  before_deadline || die "the X server gave no display number within ${timeout_s}s"
-  sleep 0.1
-done
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
-# The program on X at one device pixel per pixel, whatever the caller's
-# environment asks of Qt.
-env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
-  -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
-  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" \
-  "$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-# Wait for the window to be mapped; without a window manager its client
-# area is the window itself.
-info=
-until info=$(xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; do
-  kill -0 "$app_pid" 2>/dev/null || die "the program exited before showing its window"
-  before_deadline || die "no window titled \"$title\" shown within ${timeout_s}s"
-  sleep 0.2
-done
-
-field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
-window_id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
-x=$(field 'Absolute upper-left X')
-y=$(field 'Absolute upper-left Y')
-w=$(field 'Width')
-h=$(field 'Height')
+x=$(window_field 'Absolute upper-left X')
+y=$(window_field 'Absolute upper-left Y')
+w=$(window_field 'Width')
+h=$(window_field 'Height')
 echo "window \"$title\": ${w}x${h} at ($x, $y) on a ${screen_w}x${screen_h} screen"
 
 if [ "$w" -ne "$win_w" ] || [ "$h" -ne "$win_h" ]; then
@@ -116,6 +55,7 @@ fi
 
 # The window manager's icon: xprop draws each picture of it under a line
 # "Icon (W x H):".
+window_id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
 icon=$(xprop -id "$window_id" _NET_WM_ICON 2>&1 | grep -m1 -o 'Icon ([0-9]* x [0-9]*)' || true)
 if ! [[ $icon =~ ^Icon\ \(([1-9][0-9]*)\ x\ ([1-9][0-9]*)\)$ ]]; then
   die "the window carries no icon for the window manager: $(xprop -id "$window_id" _NET_WM_ICON 2>&1 | head -c 200)"
@@ -125,8 +65,7 @@ echo "window icon for the window manager: ${BASH_REMATCH[1]} x ${BASH_REMATCH[2]
 # The window is mapped before it is painted: take pictures until one passes
 # the check, and report the last one's faults if none does by the deadline.
 while :; do
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/window.png"
+  take_picture "$work/window.png"
   if "$checker" "$work/window.png" >"$work/check.log" 2>&1; then
     cat "$work/check.log"
     break

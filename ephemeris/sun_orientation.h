@@ -1,0 +1,85 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace ephemeris {
+
+// An instant in Coordinated Universal Time as Gregorian calendar fields.
+//
+//   year     -4799 or later (ERFA's calendar); the results are checked for
+//            1950 to 2100
+//   month    1 to 12
+//   day      1 to the month's length
+//   hour     0 to 23
+//   minute   0 to 59
+//   second   0 <= second < 60, or < 61 on a day that ends with a leap second
+//            (23:59:60.5 on 2016-12-31 is a valid instant)
+struct UtcInstant {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    double second = 0.0;
+};
+
+// The Sun's orientation seen from the Earth's centre, in degrees.
+//
+//   b0                  heliographic latitude of the centre of the disk: how
+//                       far the north pole of the Sun is tilted towards the
+//                       Earth (negative: the south pole); within +-7.3
+//   p                   position angle of the north end of the Sun's axis of
+//                       rotation, measured on the sky from the north point of
+//                       the disk towards the east, north being that of the
+//                       true equator of date; -180 < p <= 180, in practice
+//                       within +-26.4
+//   l0                  Carrington longitude of the centre of the disk;
+//                       0 <= l0 < 360
+//   carringtonRotation  Carrington rotation number (rotation 1 began in
+//                       November 1853) with its fraction: the fraction is
+//                       exactly 1 - l0/360, so the number rises steadily
+//                       through the turn of a rotation, when l0 passes 0
+//   dubiousYear         ERFA cannot vouch for the date: it lies before 1960
+//                       or more than five years after ERFA's leap-second
+//                       table was released (a leap second unknown to the
+//                       table may be missing, moving the instant by a
+//                       second), or outside 1900 to 2100, the span of ERFA's
+//                       Earth ephemeris. A second moves l0 by 0.0002 degree;
+//                       within 1950 to 2100 the values keep their accuracy.
+//
+// Accuracy: the almanacs' values for 2026 and 2027 are reproduced to 0.0002
+// degree; from 1950 to 2100 the model stays well within 0.01 degree of them
+// (ERFA's Earth ephemeris and nutation are good to milliarcseconds there).
+struct SunOrientation {
+    double b0 = 0.0;
+    double p = 0.0;
+    double l0 = 0.0;
+    double carringtonRotation = 0.0;
+    bool dubiousYear = false;
+};
+
+// An instant that ERFA refuses: a field out of its range, a day past the
+// month's end, or a 60th second on a day without a leap second. what() says
+// which field.
+class EphemerisError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The Sun's orientation at an instant in UTC.
+//
+// The model: the Earth's heliocentric position from ERFA's eraEpv00 in
+// ICRS axes (TDB taken as TT); the Sun's north pole at right ascension
+// 286.13 degrees, declination 63.87 degrees and the prime meridian at
+// W = 84.176 + 14.1844 d degrees from the node of the Sun's equator on the
+// ICRS equator (the IAU's rotation elements; d in days from J2000.0 TT, less
+// the light travel time from the Sun's nearest surface point to the Earth).
+// b0 and l0 come from the geometric direction of the Earth; p from the
+// apparent place of the Sun (corrected for the aberration of the Earth's
+// motion) against the true equator of date (ERFA's IAU 2006/2000A
+// bias-precession-nutation).
+//
+// Throws EphemerisError for an instant that ERFA refuses.
+SunOrientation sunOrientation(const UtcInstant& utc);
+
+} // namespace ephemeris

@@ -1,0 +1,57 @@
+#include "terrestrial_time.h"
+
+#include <erfa.h>
+
+#include <sstream>
+#include <string>
+
+namespace ephemeris {
+
+namespace {
+
+// What eraDtf2d's negative status says is wrong with the fields.
+std::string refusal(int status, const UtcInstant& utc)
+{
+    std::ostringstream second;
+    second << utc.second;
+    switch (status) {
+    case -1: return "year " + std::to_string(utc.year) + " is outside ERFA's calendar";
+    case -2: return "month " + std::to_string(utc.month) + " is not 1 to 12";
+    case -3: return "day " + std::to_string(utc.day) + " is not in the month";
+    case -4: return "hour " + std::to_string(utc.hour) + " is not 0 to 23";
+    case -5: return "minute " + std::to_string(utc.minute) + " is not 0 to 59";
+    case -6: return "second " + second.str() + " is outside the minute (60 is only the leap second at the end of a day that has one)";
+    default: return "ERFA refuses the date (status " + std::to_string(status) + ")";
+    }
+}
+
+} // namespace
+
+TerrestrialTime terrestrialTime(const UtcInstant& utc)
+{
+    double utc1 = 0.0;
+    double utc2 = 0.0;
+    const int fields = eraDtf2d("UTC", utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second, &utc1, &utc2);
+    // Besides its negative refusals, eraDtf2d warns with 2 of a second 60 or
+    // later on a day without a leap second, and carries it on into the next
+    // day; that instant does not exist, so it is refused too.
+    constexpr int afterEndOfDay = 2;
+    constexpr int badSecond = -6;
+    if (fields < 0)
+        throw EphemerisError(refusal(fields, utc));
+    if (fields & afterEndOfDay)
+        throw EphemerisError(refusal(badSecond, utc));
+    double tai1 = 0.0;
+    double tai2 = 0.0;
+    const int scale = eraUtctai(utc1, utc2, &tai1, &tai2);
+    if (scale < 0)
+        throw EphemerisError(refusal(scale, utc));
+    TerrestrialTime tt;
+    eraTaitt(tai1, tai2, &tt.whole, &tt.part);
+    // Status 1 from either is ERFA's "dubious year": the values are
+    // computed all the same.
+    tt.dubiousYear = fields == 1 || scale == 1;
+    return tt;
+}
+
+} // namespace ephemeris

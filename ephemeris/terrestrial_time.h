@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sun_orientation.h"
+
+namespace ephemeris {
+
+// A Terrestrial Time as ERFA's two-part Julian date: `whole` + `part`
+// (the split keeps microsecond precision).
+struct TerrestrialTime {
+    double whole = 0.0;
+    double part = 0.0;
+    bool dubiousYear = false; // ERFA's warning for the UTC date, see SunOrientation
+};
+
+// The instant in TT, through ERFA's UTC (with its leap-second table) and TAI.
+// Throws EphemerisError for an instant that ERFA refuses.
+TerrestrialTime terrestrialTime(const UtcInstant& utc);
+
+} // namespace ephemeris

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Uses the dialog "Poloha Slunce" of the real program in a private X server
+# by keyboard alone, as an observer would, and looks at the main window from
+# outside: from the button "Datum…" the dialog opens; a typed date and time
+# with a B0 of -7.25 and its button repaint the main window's grid for
+# another B; opened again, another date and Escape leave the window as it was.
+#
+# usage: dialog_smoke.sh [--save FILE] PROGRAM CHECKER
+#   PROGRAM  the tarmelova-sit executable
+#   CHECKER  the screenshot-check executable, to know the window is painted
+#   --save   also write the picture of the dialog, after its button was
+#            pressed, to FILE (PNG)
+#
+# Needs Xvfb, xwininfo (x11-utils), xdotool and import/convert/compare
+# (imagemagick).
+set -euo pipefail
+
+readonly title="Tarmelová síť"
+readonly dialog_title="Poloha Slunce"
+readonly tool_bar_h=53
+readonly timeout_s=40
+
+save=
+if [ "${1-}" = --save ]; then
+  save=${2:?--save needs a file name}
+  shift 2
+fi
+if [ $# -ne 2 ]; then
+  echo "usage: $0 [--save FILE] PROGRAM CHECKER" >&2
+  exit 2
+fi
+program=$1
+checker=$2
+
+source "$(dirname "$0")/x_session.sh"
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed" >&2; exit 1; }
+[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+[ -x "$checker" ] || { echo "FAIL: no checker at $checker" >&2; exit 1; }
+
+start_x_server
+# The dates typed below are local times of this zone.
+start_program "$program" TZ=Europe/Prague
+wait_for_window "$title"
+main_info=$info
+main_y=$(window_field 'Absolute upper-left Y')
+
+until take_picture "$work/start.png" && "$checker" "$work/start.png" >/dev/null 2>&1; do
+  before_deadline || die "the main window was not painted within ${timeout_s}s"
+  sleep 0.3
+done
+
+# Keys go to the window with the input focus; there is no window manager to
+# give it, so the script does.
+xdotool search --name "^$title\$" windowfocus --sync
+sleep 0.3
+key() { xdotool key --delay 60 "$@"; }
+typed() { xdotool type --delay 60 "$1"; }
+
+# Opens the dialog from the focused "Datum…" and waits for it; its
+# geometry in `info`.
+open_dialog() {
+  key space
+  wait_for_window "$dialog_title"
+  sleep 0.3
+}
+
+# Waits until the dialog is gone.
+wait_for_dialog_closed() {
+  while xwininfo -name "$dialog_title" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    before_deadline || die "the dialog did not close within ${timeout_s}s"
+    sleep 0.2
+  done
+}
+
+# The grid below the tool bar and above where the dialog stands, which the
+# dialog never covers.
+grid_rows=
+grid_above_dialog() {
+  convert "$1" -crop "x${grid_rows}+0+${tool_bar_h}" +repage "$2"
+}
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# At start the focus is on the first control, "Zobraz"; "Datum…" comes
+# before the last in the tab order, "Uložit…".
+key shift+Tab shift+Tab
+open_dialog
+grid_rows=$(($(window_field 'Absolute upper-left Y') - main_y - tool_bar_h))
+[ "$grid_rows" -gt 100 ] || die "the dialog covers the grid up to row $((grid_rows + tool_bar_h))"
+grid_above_dialog "$work/start.png" "$work/grid-b0.png"
+
+# 6 March 2026, 1:00 local time: the day's and month's digits move on to
+# the next section by themselves, Tab from the hour to the minutes.
+typed 6320261
+key Tab
+typed 00
+key Tab space
+info=$main_info
+while :; do
+  take_picture "$work/chosen.png"
+  grid_above_dialog "$work/chosen.png" "$work/grid-chosen.png"
+  [ "$(differing_pixels "$work/grid-b0.png" "$work/grid-chosen.png")" != 0 ] && break
+  before_deadline || die "the main window's grid did not change after the dialog's button"
+  sleep 0.3
+done
+echo "the dialog's button repainted the main window's grid"
+
+if [ -n "$save" ]; then
+  wait_for_window "$dialog_title"
+  mkdir -p "$(dirname "$save")"
+  take_picture "$work/dialog.png"
+  convert "$work/dialog.png" -strip "$save"
+  echo "picture of the dialog written to $save"
+fi
+
+key Escape
+wait_for_dialog_closed
+
+# Opened again, a date with B0 of +0.16 (7 December 2026) and Escape: the
+# window keeps its grid.
+open_dialog
+typed 71220261
+key Tab
+typed 00
+key Escape
+wait_for_dialog_closed
+info=$main_info
+sleep 0.5
+take_picture "$work/cancelled.png"
+grid_above_dialog "$work/cancelled.png" "$work/grid-cancelled.png"
+changed=$(differing_pixels "$work/grid-chosen.png" "$work/grid-cancelled.png")
+[ "$changed" = 0 ] || die "cancelling the dialog changed $changed pixels of the main window's grid"
+echo "cancelling the dialog left the main window as it was"
+
+kill -0 "$app_pid" 2>/dev/null || die "the program exited while on screen"

@@ -1,0 +1,97 @@
+# The smoke tests' common ground, sourced by them: a private X server, the
+# program in it, and its windows looked at from outside. Set `timeout_s`
+# before sourcing; a temporary folder `work` is made and, with the X server
+# and the program, removed on exit.
+#
+#   start_x_server              Xvfb on a display of its own; exports DISPLAY
+#   start_program PROG [VAR=value...]
+#                               the program on X at one device pixel per
+#                               pixel, with the variables given; pid in app_pid
+#   wait_for_window TITLE       until a window of that title is viewable; its
+#                               xwininfo in `info`
+#   window_field NAME           a field of `info`, e.g. Width
+#   take_picture FILE           the screen's part under the window of `info`
+#   die MESSAGE                 the logs of the X server and the program, then
+#                               failure
+#   before_deadline             true until timeout_s seconds after the start
+#
+# Needs Xvfb, xwininfo and xprop (x11-utils) and import/convert (imagemagick).
+
+readonly screen_w=1280 screen_h=1100
+
+for tool in Xvfb xwininfo xprop import convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+info=
+stop() {
+  if [ -n "$1" ]; then
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+cleanup() {
+  stop "$app_pid"
+  stop "$xvfb_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+die() {
+  echo "FAIL: $*" >&2
+  for log in xvfb app; do
+    if [ -s "$work/$log.log" ]; then
+      echo "--- $log output:" >&2
+      cat "$work/$log.log" >&2
+    fi
+  done
+  exit 1
+}
+
+before_deadline() { [ "$SECONDS" -lt "$timeout_s" ]; }
+
+# The X server picks a free display itself and writes its number to fd 3.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
+    kill -0 "$xvfb_pid" 2>/dev/null || die "the X server did not start"
+    before_deadline || die "the X server gave no display number within ${timeout_s}s"
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+}
+
+# Whatever the caller's environment asks of Qt's scaling is left out.
+start_program() {
+  local program=$1
+  shift
+  env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
+    -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$@" \
+    "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
+# Without a window manager a window's client area is the window itself.
+wait_for_window() {
+  until info=$(xwininfo -name "$1" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; do
+    kill -0 "$app_pid" 2>/dev/null || die "the program exited before showing \"$1\""
+    before_deadline || die "no window titled \"$1\" shown within ${timeout_s}s"
+    sleep 0.2
+  done
+}
+
+window_field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+
+take_picture() {
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" \
+    -crop "$(window_field Width)x$(window_field Height)+$(window_field 'Absolute upper-left X')+$(window_field 'Absolute upper-left Y')" \
+    +repage "$1"
+}
