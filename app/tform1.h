@@ -3,8 +3,8 @@
 #include "canvas.h"
 #include "drawing_state.h"
 #include "paper.h"
+#include "printing.h"
 
-#include <QPrinter>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +15,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 // The program's one window: a tool bar with the commands, and the grid painted
@@ -35,7 +36,8 @@ public:
     void FormKeyPress(const QString& text);
     void tiskClick();
 
-    // Prints one page on a printer that has been chosen already.
+    // Prints one page on a printer that has been chosen already, without
+    // the dialog or the question for a drawing larger than the paper.
     void printOn(QPrinter& printer);
 
     // The grid with the window's current selections and diameter, laid out
@@ -51,8 +53,9 @@ public:
     int bIndex() const;
     // The line-width box's item whose text is the box's text, or -1.
     int lineIndex() const;
-    // The printer that the print dialog offers and keeps.
-    QPrinter& printer() { return printer_; }
+    // The print command, with the printer that the print dialog offers and
+    // keeps; another window may print through it too.
+    Printing& printing() { return printing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,12 +66,13 @@ private:
     void buildControls();
     void FormCreate();
     std::int32_t diameter() const;
+    PaperLayout paperLayout() const;
     // Runs a command; its error goes to the error box. Returns whether it
     // succeeded.
     bool run(const std::function<void()>& command);
 
     grid::DrawingState state_;
-    QPrinter printer_{QPrinter::HighResolution};
+    Printing printing_;
 
     QWidget* ToolBar1 = nullptr;
     QWidget* Splitter1 = nullptr;

@@ -165,7 +165,7 @@ TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromTheCornerOfThePage)
     // the centres of the outline's stroke, Round(n / 600 × 3) printer pixels
     // wide at the printer's n dpi.
     constexpr int dpi = 600;
-    const int printerDpi = form.printer().logicalDpiX();
+    const int printerDpi = form.printing().printer()->logicalDpiX();
     const double halfPen = pixelsToMm(qRound(printerDpi / 600.0 * 3), printerDpi) / 2;
     const QImage image = renderPage(page, dpi);
     ASSERT_FALSE(image.isNull());
@@ -180,7 +180,7 @@ TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromTheCornerOfThePage)
     const grid::DrawingState after = form.drawingState();
     EXPECT_EQ(after.radius, before.radius);
     EXPECT_FALSE(after.printScale);
-    EXPECT_EQ(after.resolution, form.printer().logicalDpiX());
+    EXPECT_EQ(after.resolution, form.printing().printer()->logicalDpiX());
 }
 
 TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
@@ -188,7 +188,6 @@ TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
     control<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("100"));
     QTest::mouseClick(control<QWidget>(QStringLiteral("zobraz")), Qt::LeftButton);
     const grid::DrawingState before = form.drawingState();
-    const QString printerBefore = form.printer().printerName();
     const QStringList defaultJobs = completedJobs(defaultQueue);
     const QStringList otherJobs = completedJobs(otherQueue);
     const FolderSnapshot pdfs(cupsPdfFolder());
@@ -212,7 +211,8 @@ TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
     EXPECT_EQ(after.radius, before.radius);
     EXPECT_EQ(after.resolution, before.resolution);
     EXPECT_EQ(after.printScale, before.printScale);
-    EXPECT_EQ(form.printer().printerName(), printerBefore);
+    ASSERT_NE(form.printing().printer(), nullptr);
+    EXPECT_EQ(form.printing().printer()->printerName(), defaultQueue);
 
     const DialogsSeen again = clickPrint([](QPrintDialog&) { return false; });
     ASSERT_EQ(again.printDialogs.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(QueueTest, APrinterChosenInTheDialogIsOfferedAtTheNextPrint)
     // The page went to the chosen queue.
     EXPECT_FALSE(waitForPage(otherQueue, otherJobs, pdfs).isEmpty());
     EXPECT_EQ(completedJobs(defaultQueue), defaultJobs);
-    EXPECT_EQ(form.printer().printerName(), otherQueue);
+    EXPECT_EQ(form.printing().printer()->printerName(), otherQueue);
 
     const DialogsSeen second = clickPrint([](QPrintDialog&) { return false; });
     ASSERT_EQ(second.printDialogs.size(), 1u);
