@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace print_test {
 
@@ -81,41 +79,76 @@ QDialogButtonBox* ownButtons(QPrintDialog& dialog)
 
 } // namespace
 
+namespace {
+
+void readErrorBox(QMessageBox& box, DialogsSeen& seen)
+{
+    seen.errorBoxes.push_back({box.windowTitle(), box.text()});
+    box.button(QMessageBox::Ok)->click();
+}
+
+void answerQuestion(QMessageBox& box, const QString& answer, DialogsSeen& seen)
+{
+    QuestionSeen question{box.windowTitle(), box.text(), {}};
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box.buttons()) {
+        question.buttons << button->text();
+        if (button->text() == answer)
+            chosen = button;
+    }
+    seen.questions.push_back(question);
+    if (chosen) {
+        chosen->click();
+    } else {
+        ADD_FAILURE() << "a question without the answer \"" << answer.toStdString() << "\": "
+                      << box.text().toStdString();
+        box.reject();
+    }
+}
+
+void answerPrintDialog(QPrintDialog& dialog, const std::function<bool(QPrintDialog&)>& handler, DialogsSeen& seen)
+{
+    PrintDialogSeen shown;
+    if (QComboBox* printers = printerBox(dialog)) {
+        shown.printer = printers->currentText();
+        for (int i = 0; i < printers->count(); ++i)
+            shown.printers << printers->itemText(i);
+    } else {
+        ADD_FAILURE() << "the print dialog has no printer box";
+    }
+    seen.printDialogs.push_back(shown);
+    const bool print = handler(dialog);
+    QDialogButtonBox* buttons = ownButtons(dialog);
+    QPushButton* button = buttons ? buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel) : nullptr;
+    if (button) {
+        button->click();
+    } else {
+        ADD_FAILURE() << "the print dialog has no " << (print ? "Print" : "Cancel") << " button";
+        print ? dialog.accept() : dialog.reject();
+    }
+}
+
+} // namespace
+
 DialogsSeen answerDialogsDuring(const std::function<void()>& action,
-                                const std::function<bool(QPrintDialog&)>& handler)
+                                const std::function<bool(QPrintDialog&)>& handler, const QString& answer)
 {
     DialogsSeen seen;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // Answer each dialog once, after it has come up.
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+            return;
+        modal->setProperty("answered", true);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.errorBoxes.push_back({box->windowTitle(), box->text()});
-            box->button(QMessageBox::Ok)->click();
+            if (box->button(QMessageBox::Ok))
+                readErrorBox(*box, seen);
+            else
+                answerQuestion(*box, answer, seen);
         } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
-            // Answer each dialog once, after it has come up.
-            if (!dialog->isVisible() || dialog->property("answered").toBool())
-                return;
-            dialog->setProperty("answered", true);
-            PrintDialogSeen shown;
-            if (QComboBox* printers = printerBox(*dialog)) {
-                shown.printer = printers->currentText();
-                for (int i = 0; i < printers->count(); ++i)
-                    shown.printers << printers->itemText(i);
-            } else {
-                ADD_FAILURE() << "the print dialog has no printer box";
-            }
-            seen.printDialogs.push_back(shown);
-            const bool print = handler(*dialog);
-            QDialogButtonBox* buttons = ownButtons(*dialog);
-            QPushButton* button = buttons ? buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-                                          : nullptr;
-            if (button) {
-                button->click();
-            } else {
-                ADD_FAILURE() << "the print dialog has no " << (print ? "Print" : "Cancel") << " button";
-                print ? dialog->accept() : dialog->reject();
-            }
+            answerPrintDialog(*dialog, handler, seen);
         } else if (auto* other = qobject_cast<QDialog*>(modal)) {
             // Nothing else is expected to open; closing it keeps the test
             // from waiting on it for ever.
@@ -128,6 +161,31 @@ DialogsSeen answerDialogsDuring(const std::function<void()>& action,
     action();
     poll.stop();
     return seen;
+}
+
+bool setPrinterProperties(QPrintDialog& dialog, const std::function<bool(QDialog&)>& setter)
+{
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+    if (!button) {
+        ADD_FAILURE() << "the print dialog has no Properties button";
+        return false;
+    }
+    // The button runs the properties dialog modally and returns when it has
+    // closed.
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (opened || !properties || properties == &dialog || !properties->isVisible())
+            return;
+        opened = true;
+        setter(*properties) ? properties->accept() : properties->reject();
+    });
+    poll.start();
+    button->click();
+    poll.stop();
+    return opened;
 }
 
 bool choosePrinter(QPrintDialog& dialog, const QString& name)
@@ -165,42 +223,25 @@ QStringList completedJobs(const QString& queue)
                                                      QStringLiteral("-o"), queue}));
 }
 
-QStringList pendingJobs()
+QStringList pendingJobs(const QString& queue)
 {
     return jobIds(runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                                     QStringLiteral("-o")}));
-}
-
-// ---- cups-pdf's folder ----
-
-QString cupsPdfFolder()
-{
-    const passwd* user = getpwuid(getuid());
-    return QDir(QString::fromLocal8Bit(user ? user->pw_dir : qgetenv("HOME").constData()))
-        .filePath(QStringLiteral("PDF"));
-}
-
-FolderSnapshot::FolderSnapshot(QString folder)
-    : folder_(std::move(folder))
-{
-    for (const QFileInfo& file : QDir(folder_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-        before_.insert(file.fileName(), file.lastModified());
-}
-
-QStringList FolderSnapshot::newFiles() const
-{
-    QStringList found;
-    for (const QFileInfo& file : QDir(folder_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
-        const auto old = before_.constFind(file.fileName());
-        if (old == before_.cend() || old.value() != file.lastModified())
-            found << file.absoluteFilePath();
-    }
-    return found;
+                                                     QStringLiteral("-o"), queue}));
 }
 
 // ---- Reading a PDF ----
 
 namespace {
+
+// Reads a whole sheet at 600 dpi, beyond QImageReader's default limit.
+QImage readLargeImage(const QString& file)
+{
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1024);
+    QImage image(file);
+    QImageReader::setAllocationLimit(limit);
+    return image;
+}
 
 QString pdfInfoField(const QString& pdf, const QString& field)
 {
@@ -256,14 +297,50 @@ QImage renderPage(const QString& pdf, int dpi, Antialias antialias)
             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-aa"), aa,
              QStringLiteral("-aaVector"), aa, QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"),
              pdf, prefix});
-    // A whole sheet at 600 dpi is beyond QImageReader's default limit.
-    const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1024);
-    QImage image(prefix + QStringLiteral(".pgm"));
-    QImageReader::setAllocationLimit(limit);
+    const QImage image = readLargeImage(prefix + QStringLiteral(".pgm"));
     if (image.isNull())
         ADD_FAILURE() << "pdftoppm made no image of " << pdf.toStdString();
     return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// ---- Reading PostScript ----
+
+namespace {
+
+QString runGhostscript(const QString& ps, const QString& device, const QString& output,
+                       const QStringList& options = {})
+{
+    return runTool(QStringLiteral("gs"), QStringList{QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"),
+                                                     QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                                     QStringLiteral("-sDEVICE=") + device,
+                                                     QStringLiteral("-sOutputFile=") + output}
+                                             + options + QStringList{ps});
+}
+
+} // namespace
+
+std::vector<QImage> renderPostScript(const QString& ps, int dpi)
+{
+    QTemporaryDir dir;
+    runGhostscript(ps, QStringLiteral("pgmraw"), dir.filePath(QStringLiteral("page-%d.pgm")),
+                   {QStringLiteral("-r%1").arg(dpi), QStringLiteral("-dGraphicsAlphaBits=1"),
+                    QStringLiteral("-dTextAlphaBits=1")});
+    std::vector<QImage> pages;
+    for (int n = 1;; ++n) {
+        const QString file = dir.filePath(QStringLiteral("page-%1.pgm").arg(n));
+        if (!QFileInfo::exists(file))
+            break;
+        const QImage page = readLargeImage(file);
+        if (page.isNull())
+            ADD_FAILURE() << "Ghostscript made no readable image of page " << n << " of " << ps.toStdString();
+        pages.push_back(page.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+QString postScriptText(const QString& ps)
+{
+    return runGhostscript(ps, QStringLiteral("txtwrite"), QStringLiteral("-")).simplified();
 }
 
 // ---- Measuring ----
