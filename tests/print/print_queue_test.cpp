@@ -234,6 +234,48 @@ TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromThePrintableAreasCo
     EXPECT_EQ(after.resolution, printerDpi());
 }
 
+TEST_F(QueueTest, TheDialogOffersNoPageRangeSelectionOrPrintingToAFile)
+{
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+
+        // Qt's dialog for CUPS has its own print range group, with a
+        // "Pages" field and odd or even pages, whatever its options say.
+        // With the dialog's options shown, no tab shows any of it.
+        QPushButton* more = nullptr;
+        for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) != QDialogButtonBox::AcceptRole &&
+                    box->buttonRole(button) != QDialogButtonBox::RejectRole && box->window() == &dialog)
+                    more = qobject_cast<QPushButton*>(button);
+        EXPECT_NE(more, nullptr) << "the dialog has no Options button";
+        if (more)
+            more->click();
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        EXPECT_NE(tabs, nullptr);
+        EXPECT_NE(dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit")), nullptr)
+            << "the dialog's widgets have new names; look again at what it offers";
+        const char* rangeWidgets[] = {"gbPrintRange", "printRange",   "pagesRadioButton", "pagesLineEdit",
+                                      "pageSetCombo", "printSelection", "printCurrentPage", "filename"};
+        for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            for (const char* name : rangeWidgets) {
+                if (auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
+                    EXPECT_FALSE(widget->isVisibleTo(&dialog)) << name << " on the tab " << tab;
+                }
+            }
+        }
+        return false;
+    });
+    ASSERT_EQ(seen.printDialogs.size(), 1u);
+    EXPECT_FALSE(seen.printDialogs[0].printers.isEmpty());
+    for (const QString& printer : seen.printDialogs[0].printers)
+        EXPECT_TRUE(allQueues.contains(printer)) << "the dialog offers " << printer.toStdString();
+}
+
 TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
 {
     setDiameter(QStringLiteral("100"));
