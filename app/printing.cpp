@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "command_error.h"
+#include "cups_job.h"
 #include "print_dialog.h"
 
 #include <QPageLayout>
@@ -69,6 +70,7 @@ Page layOut(QPrinter& printer, const PaperLayout& layout)
 
 void send(QPrinter& printer, const PaperDrawing& drawing)
 {
+    requestTrueSize(printer);
     printer.setDocName(QString());
     QPainter painter;
     if (!painter.begin(&printer))

@@ -234,6 +234,41 @@ TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromThePrintableAreasCo
     EXPECT_EQ(after.resolution, printerDpi());
 }
 
+// The queue's defaults ask for fit-to-page, print-scaling fit and two pages
+// per sheet, and the user picks two pages per sheet in the printer's
+// properties too; the page still comes out as it is.
+TEST_F(QueueTest, AQueueOrPropertiesThatScalePagesStillPrintTheDiskAtTrueSize)
+{
+    setDiameter(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(scalingQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, scalingQueue));
+        EXPECT_TRUE(setPrinterProperties(dialog, [](QDialog& properties) {
+            auto* perSheet = properties.findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+            EXPECT_NE(perSheet, nullptr) << "the properties offer no pages per sheet";
+            if (!perSheet)
+                return false;
+            perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2"), Qt::MatchStartsWith));
+            return perSheet->currentText().startsWith(u'2');
+        }));
+        return true;
+    });
+    EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+
+    const QString page = waitForPage(scalingQueue, jobsBefore);
+    ASSERT_FALSE(page.isEmpty());
+    constexpr int dpi = 600;
+    const std::vector<QImage> sheets = renderPostScript(page, dpi);
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto disk = measureDisk(sheets[0], dpi, 100, printerDpi());
+    ASSERT_TRUE(disk);
+    EXPECT_NEAR(disk->width, 100.0, 0.2);
+    EXPECT_NEAR(disk->height, 100.0, 0.2);
+    EXPECT_NEAR(disk->left, 8.0, 0.3);
+    EXPECT_NEAR(disk->top, 8.0, 0.3);
+}
+
 TEST_F(QueueTest, TheDialogOffersNoPageRangeSelectionOrPrintingToAFile)
 {
     const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
