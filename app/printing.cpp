@@ -2,6 +2,7 @@
 
 #include "command_error.h"
 #include "cups_job.h"
+#include "fit_question.h"
 #include "print_dialog.h"
 
 #include <QPageLayout>
@@ -106,6 +107,10 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
     }
     useWholePrintableArea(printer);
     const Page page = layOut(printer, layout);
+    if (!fitsOrPrintAnyway(parent, printer, page.drawing, page.resolution)) {
+        before.restore(printer);
+        return std::nullopt;
+    }
     send(printer, page.drawing);
     return page.resolution;
 }

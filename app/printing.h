@@ -24,9 +24,10 @@ public:
 
     // Lets the user choose a printer and its settings in the print dialog,
     // then prints the layout's drawing on one page from the corner of the
-    // printable area. Returns the resolution printed at, or nothing when the
-    // user cancelled the dialog; the printer is then as it was. Throws
-    // CommandError when printing fails.
+    // printable area, asking first when the drawing does not fit it. Returns
+    // the resolution printed at, or nothing when the user cancelled the
+    // dialog or went back at the question; the printer is then as it was.
+    // Throws CommandError when printing fails.
     std::optional<std::int32_t> print(QWidget* parent, const PaperLayout& layout);
 
     // The printer; null before the first print command.

@@ -46,6 +46,10 @@ QString outputOf(const QString& queue) { return QStringLiteral(PRINT_TEST_CUPS_D
 // inside the sheet's left and top edges.
 constexpr double printableCornerMm = 12 * 25.4 / 72;
 
+// The dialog's answers to the question for a drawing larger than the paper.
+const QString printAnyway = QStringLiteral("Vytisknout i tak");
+const QString goBack = QStringLiteral("Zpět");
+
 QString lastLines(const QString& file, int count)
 {
     QFile log(file);
@@ -205,6 +209,7 @@ TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromThePrintableAreasCo
 
     const DialogsSeen seen = clickPrint([](QPrintDialog&) { return true; });
     EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+    EXPECT_TRUE(seen.questions.empty()) << "a drawing that fits is printed without a question";
     ASSERT_EQ(seen.printDialogs.size(), 1u);
     EXPECT_EQ(seen.printDialogs[0].printer, defaultQueue) << "the dialog opens on the default printer";
 
@@ -360,4 +365,60 @@ TEST_F(QueueTest, APrinterChosenInTheDialogIsOfferedAtTheNextPrint)
     const DialogsSeen second = clickPrint([](QPrintDialog&) { return false; });
     ASSERT_EQ(second.printDialogs.size(), 1u);
     EXPECT_EQ(second.printDialogs[0].printer, otherQueue);
+}
+
+// The default diameter, 250 mm, with its 8 mm margin and labels is wider
+// than A4's printable area.
+TEST_F(QueueTest, ADrawingLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
+{
+    struct Row {
+        const char* name;
+        const QString& answer;
+        bool printed;
+    };
+    const Row rows[] = {
+        {"going back", goBack, false},
+        {"printing anyway", printAnyway, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const grid::DrawingState before = form.drawingState();
+        const QString printerBefore = form.printing().printer() ? form.printing().printer()->printerName() : defaultQueue;
+        const QStringList jobsBefore = completedJobs(otherQueue);
+        QFile::remove(outputOf(otherQueue));
+
+        const DialogsSeen seen = clickPrint(
+            [](QPrintDialog& dialog) {
+                EXPECT_TRUE(choosePrinter(dialog, otherQueue));
+                return true;
+            },
+            row.answer);
+        EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+        ASSERT_EQ(seen.questions.size(), 1u);
+        EXPECT_EQ(seen.questions[0].title, QStringLiteral("Tarmelová síť"));
+        EXPECT_EQ(seen.questions[0].text, QStringLiteral("Kresba o průměru 250 mm se nevejde na papír A4."));
+        EXPECT_EQ(seen.questions[0].buttons, QStringList({printAnyway, goBack}));
+
+        if (!row.printed) {
+            expectNothingPrinted(otherQueue, jobsBefore);
+            expectSameState(form.drawingState(), before);
+            EXPECT_EQ(form.printing().printer()->printerName(), printerBefore);
+            continue;
+        }
+        // The part that fits, at true size: the disk's whole height.
+        const QString page = waitForPage(otherQueue, jobsBefore);
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_EQ(form.drawingState().resolution, printerDpi());
+        constexpr int dpi = 600;
+        const std::vector<QImage> sheets = renderPostScript(page, dpi);
+        ASSERT_EQ(sheets.size(), 1u);
+        const int column = mmToPixels(printableCornerMm + 8 + 125 + 2, dpi);
+        const auto down = darkRunsOnColumn(sheets[0], column);
+        ASSERT_FALSE(down.empty());
+        const double halfPen = pixelsToMm(qRound(printerDpi() / 600.0 * 3), printerDpi()) / 2;
+        const double top = pixelsToMm(down.front().start, dpi) + halfPen;
+        const double bottom = pixelsToMm(down.back().start + down.back().length, dpi) - halfPen;
+        EXPECT_NEAR(top - printableCornerMm, 8.0, 0.3);
+        EXPECT_NEAR(bottom - top, 250.0, 0.2);
+    }
 }
