@@ -1,10 +1,18 @@
 #include "cups_job.h"
 
+#include "command_error.h"
+
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QStringList>
 
+#include <cups/cups.h>
+
 #include <utility>
+
+// libcups's setter of the thread's last status. libcups exports it and keeps
+// it in its ABI, but declares it only in a header of its own sources.
+extern "C" void _cupsSetError(ipp_status_t status, const char* message, int localize);
 
 namespace {
 
@@ -56,4 +64,22 @@ void requestTrueSize(QPrinter& printer)
     for (const auto& [name, value] : trueSizeOptions)
         setOption(options, QString::fromLatin1(name), QString::fromLatin1(value));
     engine->setProperty(cupsOptionsKey, options);
+}
+
+void forgetServiceStatus() { _cupsSetError(IPP_STATUS_OK, nullptr, 0); }
+
+void requireJobTaken(const QPrinter& printer)
+{
+    if (!sentThroughService(printer))
+        return;
+    // Qt's print engine sends the job in QPainter::end() on this thread and
+    // does not say how it went; libcups keeps the status of the thread's last
+    // request. Any status of the successful class means the job was created.
+    const ipp_status_t status = cupsLastError();
+    if (status < IPP_STATUS_REDIRECTION_OTHER_SITE)
+        return;
+    QString reason = QString::fromUtf8(cupsLastErrorString());
+    if (reason.isEmpty())
+        reason = QString::fromUtf8(ippErrorString(status));
+    throw CommandError(reason);
 }

@@ -83,7 +83,9 @@ void send(QPrinter& printer, const PaperDrawing& drawing)
         printer.abort();
         throw;
     }
+    forgetServiceStatus();
     painter.end();
+    requireJobTaken(printer);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ public:
     // printable area, asking first when the drawing does not fit it. Returns
     // the resolution printed at, or nothing when the user cancelled the
     // dialog or went back at the question; the printer is then as it was.
-    // Throws CommandError when printing fails.
+    // Throws CommandError when printing fails; the printing service has not
+    // taken the job then.
     std::optional<std::int32_t> print(QWidget* parent, const PaperLayout& layout);
 
     // The printer; null before the first print command.

@@ -422,3 +422,39 @@ TEST_F(QueueTest, ADrawingLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
         EXPECT_NEAR(bottom - top, 250.0, 0.2);
     }
 }
+
+TEST_F(QueueTest, AJobTheServiceDoesNotTakeIsAnErrorAndChangesNothing)
+{
+    setDiameter(QStringLiteral("100"));
+    QTest::mouseClick(control<QWidget>(QStringLiteral("zobraz")), Qt::LeftButton);
+    const grid::DrawingState before = form.drawingState();
+    const QStringList jobsBefore = completedJobs(rejectingQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, rejectingQueue));
+        return true;
+    });
+    ASSERT_EQ(seen.errorBoxes.size(), 1u);
+    EXPECT_EQ(seen.errorBoxes[0].title, QStringLiteral("Tarmelová síť"));
+    // The printing service's own reason.
+    EXPECT_EQ(seen.errorBoxes[0].text,
+              QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(rejectingQueue));
+
+    expectNothingPrinted(rejectingQueue, jobsBefore);
+    expectSameState(form.drawingState(), before);
+}
+
+TEST_F(QueueTest, AJobWaitingInAPausedQueueIsNoError)
+{
+    setDiameter(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(pausedQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, pausedQueue));
+        return true;
+    });
+    EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+    EXPECT_EQ(pendingJobs(pausedQueue).size(), 1);
+    EXPECT_EQ(completedJobs(pausedQueue), jobsBefore);
+    EXPECT_EQ(form.drawingState().resolution, printerDpi());
+}
