@@ -14,7 +14,7 @@ namespace {
 
 // What the print dialog may change in the printer: it puts a printer chosen
 // in its list into the QPrinter at once, before OK or Cancel, so a print that
-// ends without a page puts these back.
+// the user cancels or goes back from puts these back.
 struct PrinterChoice {
     explicit PrinterChoice(const QPrinter& printer)
         : name(printer.printerName())
@@ -83,6 +83,7 @@ void send(QPrinter& printer, const PaperDrawing& drawing)
         printer.abort();
         throw;
     }
+    // Qt sends the job to the printing service in end().
     forgetServiceStatus();
     painter.end();
     requireJobTaken(printer);
