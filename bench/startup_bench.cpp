@@ -159,8 +159,14 @@ struct XServer {
 
 struct Run {
     double milliseconds;
-    double peakMiB; // the process's largest resident set
+    // Of the whole process, to its end: processor time (user and system),
+    // which the machine's load moves less than wall time, and its largest
+    // resident set.
+    double cpuMilliseconds;
+    double peakMiB;
 };
+
+double milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
 
 Run runOnce(const std::string& program, const std::vector<std::string>& environment)
 {
@@ -178,7 +184,8 @@ Run runOnce(const std::string& program, const std::vector<std::string>& environm
     if (std::sscanf(output.c_str(), "first-paint %lld", &painted) != 1 || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
         fail(program + " reported no first paint");
-    return {(painted - start) / 1e6, usage.ru_maxrss / 1024.0};
+    return {static_cast<double>(painted - start) / 1e6, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double quantile(std::vector<double> values, double q)
@@ -235,8 +242,10 @@ Options parse(int argc, char** argv)
 void printRow(const char* name, const std::vector<Run>& runs)
 {
     const auto ms = field(runs, [](const Run& r) { return r.milliseconds; });
-    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", name, median(ms), *std::min_element(ms.begin(), ms.end()),
-                *std::max_element(ms.begin(), ms.end()), median(field(runs, [](const Run& r) { return r.peakMiB; })));
+    std::printf("%-24s %8.1f %8.1f %8.1f %8.1f %8.1f\n", name, median(ms), *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()),
+                median(field(runs, [](const Run& r) { return r.cpuMilliseconds; })),
+                median(field(runs, [](const Run& r) { return r.peakMiB; })));
 }
 
 // A temporary folder for the programs' XDG_RUNTIME_DIR, removed at the end.
@@ -285,10 +294,12 @@ void report(const Options& options, const std::vector<Run>& window, const std::v
 
     std::printf("%d rounds after %d warm-up rounds, each program once per round in a fresh process\n",
                 options.rounds, options.warmup);
-    std::printf("time from starting the process to its first complete paint on screen (ms), and peak memory\n\n");
-    std::printf("%-28s %8s %8s %8s %8s\n", "", "median", "min", "max", "MiB");
-    printRow("window (startup-window)", window);
-    printRow("floor (bare QWidget)", floor);
+    std::printf("window: %s\nfloor:  %s\n", options.window.c_str(), options.floor.c_str());
+    std::printf("wall: from starting the process to its first complete paint on screen (ms); medians of\n"
+                "the processor time (ms) and peak memory (MiB) of the whole process\n\n");
+    std::printf("%-24s %8s %8s %8s %8s %8s\n", "", "wall", "min", "max", "CPU", "MiB");
+    printRow("window", window);
+    printRow("floor", floor);
     std::printf("\nwindow / floor: ratio of medians %.2f; per round median %.2f, quartiles %.2f - %.2f, "
                 "range %.2f - %.2f\n",
                 ratioOfMedians, median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75),
