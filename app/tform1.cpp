@@ -20,10 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -263,31 +260,11 @@ void TForm1::FormKeyPress(const QString& text)
 
 void TForm1::tiskClick()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        throw CommandError(QStringLiteral("There is no default printer currently selected"));
-    // The dialog puts a printer chosen in its list into the QPrinter at once,
-    // before OK or Cancel; a cancelled dialog must leave it as it was.
-    const QString printerName = printer_.printerName();
-    const QPageLayout pageLayout = printer_.pageLayout();
-    const int copies = printer_.copyCount();
-    const bool collate = printer_.collateCopies();
-    const QPrinter::DuplexMode duplex = printer_.duplex();
-    const QPrinter::ColorMode colorMode = printer_.colorMode();
-    QPrintDialog dialog(&printer_, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (dialog.exec() != QDialog::Accepted) {
-        printer_.setPrinterName(printerName);
-        printer_.setPageLayout(pageLayout);
-        printer_.setCopyCount(copies);
-        printer_.setCollateCopies(collate);
-        printer_.setDuplex(duplex);
-        printer_.setColorMode(colorMode);
-        return;
-    }
-    // The drawing starts at the corner of the printer's printable area, not
-    // inside margins of Qt's own.
-    printer_.setPageMargins(printer_.pageLayout().minimumMargins(), printer_.pageLayout().units());
-    printOn(printer_);
+    // The state keeps the resolution printed at until the key "w" or the
+    // next print sets it again; a print that ends without a page changes
+    // nothing.
+    if (const auto resolution = printing_.print(this, paperLayout()))
+        state_.resolution = *resolution;
 }
 
 void TForm1::datumClick()
@@ -326,26 +303,12 @@ PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
             }};
 }
 
+PaperLayout TForm1::paperLayout() const
+{
+    return [this](std::int32_t resolution) { return paperDrawing(resolution); };
+}
+
 void TForm1::printOn(QPrinter& printer)
 {
-    if (!printer.isValid())
-        throw CommandError(QStringLiteral("Printer selected is not valid"));
-    const std::int32_t resolution = printer.logicalDpiX();
-    const PaperDrawing drawing = paperDrawing(resolution);
-    if (printer.printerState() == QPrinter::Active)
-        throw CommandError(QStringLiteral("Printing in progress"));
-
-    printer.setDocName(QString());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw CommandError(QStringLiteral("Printer selected is not valid"));
-    try {
-        drawOnPaper(painter, drawing);
-    } catch (...) {
-        // A page that could not be drawn whole is not sent.
-        printer.abort();
-        throw;
-    }
-    painter.end();
-    state_.resolution = resolution;
+    state_.resolution = printPage(printer, paperLayout());
 }

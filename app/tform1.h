@@ -3,8 +3,8 @@
 #include "canvas.h"
 #include "drawing_state.h"
 #include "paper.h"
+#include "printing.h"
 
-#include <QPrinter>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +16,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 // The program's one window: a tool bar with the commands, and the grid painted
@@ -40,7 +41,8 @@ public:
     void datumClick();
     void ulozitClick();
 
-    // Prints one page on a printer that has been chosen already.
+    // Prints one page on a printer that has been chosen already, without
+    // the dialog or the question for a drawing larger than the paper.
     void printOn(QPrinter& printer);
 
     // The grid with the window's current selections and diameter, laid out
@@ -56,8 +58,9 @@ public:
     int bIndex() const;
     // The line-width box's item whose text is the box's text, or -1.
     int lineIndex() const;
-    // The printer that the print dialog offers and keeps.
-    QPrinter& printer() { return printer_; }
+    // The print command, with the printer that the print dialog offers and
+    // keeps; another window may print through it too.
+    Printing& printing() { return printing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,12 +72,13 @@ private:
     bool stepsBSelection(QObject* watched, const QKeyEvent* key);
     void FormCreate();
     std::int32_t diameter() const;
+    PaperLayout paperLayout() const;
     // Runs a command; its error goes to the error box. Returns whether it
     // succeeded.
     bool run(const std::function<void()>& command);
 
     grid::DrawingState state_;
-    QPrinter printer_{QPrinter::HighResolution};
+    Printing printing_;
 
     QWidget* ToolBar1 = nullptr;
     QWidget* Splitter1 = nullptr;

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
-# The print tests start a private CUPS scheduler of their own under build/;
-# cups-pdf writes their pages into $HOME/PDF.
+# The print tests start a private CUPS scheduler of their own, whose queues
+# write the printed pages into its own folder (see the README's Tests).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 test_packages=(
   xvfb xauth xdotool imagemagick desktop-file-utils
-  cups cups-client printer-driver-cups-pdf poppler-utils ghostscript librsvg2-bin
+  cups cups-client cups-filters poppler-utils ghostscript librsvg2-bin
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"

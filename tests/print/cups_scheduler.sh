@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # A private CUPS scheduler for the print tests.
 #
-#   cups_scheduler.sh start DIR QUEUE...
+#   cups_scheduler.sh start DIR QUEUE:KIND...
 #       wipes DIR, starts a scheduler that listens only on DIR/cups.sock and
-#       adds a cups-pdf queue of each name; the first is the default printer
+#       adds the queues; the first is the default printer
 #   cups_scheduler.sh stop DIR
 #       stops the scheduler that "start" recorded in DIR/cupsd.pid
+#
+# Every queue is a generic PostScript printer (CUPS's own driver, whose A4
+# printable area has 12 pt margins) on A4, and its device is the file
+# DIR/output/QUEUE: a job goes through the real CUPS filter chain (pdftopdf,
+# which scales and arranges pages, then pdftops) and its PostScript replaces
+# that file. The KIND says what else the queue does:
+#   plain      nothing else
+#   scaling    has the defaults fit-to-page, print-scaling fit and two pages
+#              per sheet, as a shared queue may have
+#   rejecting  takes no jobs (cupsreject)
+#   paused     takes jobs but holds them (cupsdisable)
 #
 # The scheduler lives until "stop", or until the process that ran "start"
 # (ctest) has gone: a watcher stops it then, so that a run that is killed
@@ -13,27 +24,22 @@
 # run left in DIR, by the process id recorded there.
 #
 # Clients reach the scheduler with CUPS_SERVER=DIR/cups.sock; the tests also
-# set CUPS_SERVERROOT=DIR, so that no client.conf or lpoptions of the machine
-# chooses another server or another default printer for them.
+# set CUPS_SERVERROOT=DIR and a home folder of their own, so that no
+# client.conf or lpoptions of the machine or of the user picks another server
+# or another default printer for them.
 #
-# What this does to the machine outside DIR:
-#   - it runs a second cupsd beside the machine's own scheduler (if any), with
-#     its own configuration, spool, cache, state and logs, all under DIR; the
-#     machine's printers, /etc/cups and its scheduler are not touched;
-#   - the cups-pdf backend reads /etc/cups/cups-pdf.conf and writes each job
-#     as a PDF into the PDF folder in the home directory of the user who
-#     submitted it ($HOME/PDF unless that file says otherwise), creating the
-#     folder when needed (the tests remove the pages they printed unless a
-#     test fails); it also logs to /var/log/cups/cups-pdf-QUEUE_log and
-#     spools under /var/spool/cups-pdf, as that file says;
-#   - cupsd refuses to run its filters as root, so DIR is made owned by the
-#     group lp and group-writable. This needs root.
+# What this does to the machine outside DIR: it runs a second cupsd beside the
+# machine's own scheduler (if any), with its own configuration, spool, cache,
+# state, logs and printed pages, all under DIR; the machine's printers,
+# /etc/cups, its scheduler and the users' ~/.cups are not touched. cupsd
+# refuses to run its filters as root, so DIR is made owned by the group lp
+# and group-writable. This needs root.
 #
 # The default printer is set on the scheduler itself (lpadmin -d): lpoptions
-# -d run as root would write the machine's /etc/cups/lpoptions instead.
+# -d would write the client settings of the user instead.
 set -euo pipefail
 
-readonly ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+readonly driver=drv:///sample.drv/generic.ppd
 
 die() {
   echo "cups_scheduler: $*" >&2
@@ -95,6 +101,26 @@ watch() {
   fi
 }
 
+# Adds a queue of a kind (see the top of this file).
+add_queue() {
+  local dir=$1 queue=$2 kind=$3
+  # The pdftops filter renders through Ghostscript by default, which turns
+  # the text into glyphs that cannot be read back; pdftocairo keeps it.
+  local options=(-o PageSize=A4 -o pdftops-renderer-default=pdftocairo)
+  case $kind in
+    plain | rejecting | paused) ;;
+    scaling) options+=(-o fit-to-page-default=true -o print-scaling-default=fit -o number-up-default=2) ;;
+    *) echo "cups_scheduler: unknown kind of queue: $kind" >&2; return 1 ;;
+  esac
+  # lpadmin warns that printer drivers are deprecated; the queues work.
+  lpadmin -p "$queue" -v "file://$dir/output/$queue" -m "$driver" "${options[@]}" -E 2>/dev/null || return 1
+  case $kind in
+    rejecting) cupsreject -r "The test queue $queue takes no jobs" "$queue" ;;
+    paused) cupsdisable -r "The test queue $queue is paused" "$queue" ;;
+    *) ;;
+  esac
+}
+
 start() {
   local dir=$1
   shift
@@ -103,15 +129,14 @@ start() {
   command -v cupsd >/dev/null || die "cupsd is missing (package cups)"
   command -v lpadmin >/dev/null || die "lpadmin is missing (package cups-client)"
   command -v pdftocairo >/dev/null || die "pdftocairo is missing (package poppler-utils)"
-  [ -x /usr/lib/cups/backend/cups-pdf ] || die "the cups-pdf backend is missing (package printer-driver-cups-pdf)"
-  [ -f "$ppd" ] || die "$ppd is missing (package printer-driver-cups-pdf)"
+  [ -x /usr/lib/cups/filter/pdftopdf ] || die "the pdftopdf filter is missing (package cups-filters)"
   # A socket's path must fit sockaddr_un.
   [ ${#dir} -le 90 ] || die "$dir is too long a path for the scheduler's socket"
 
-  # Whatever an earlier run left: its scheduler, socket, queues, jobs.
+  # Whatever an earlier run left: its scheduler, socket, queues, jobs, pages.
   stop "$dir"
   rm -rf "$dir"
-  mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd,ssl}
+  mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd,ssl,output}
 
   cat >"$dir/cupsd.conf" <<EOF
 Listen $dir/cups.sock
@@ -134,6 +159,7 @@ PageLogFormat %p|%j|%P|%C|%{job-name}
 </Location>
 EOF
 
+  # FileDevice lets a queue's device be a file.
   cat >"$dir/cups-files.conf" <<EOF
 ServerRoot $dir
 RequestRoot $dir/spool
@@ -146,6 +172,7 @@ PageLog $dir/log/page_log
 User lp
 Group lp
 SystemGroup root
+FileDevice Yes
 EOF
 
   chown -R root:lp "$dir"
@@ -173,22 +200,22 @@ EOF
   done
   [ -n "$up" ] || { stop "$dir"; die "the scheduler did not come up on $dir/cups.sock"; }
 
-  # The queues take PostScript, made from the program's PDF by the pdftops
-  # filter. Its default renderer, Ghostscript, turns the text into glyphs
-  # that pdftotext cannot read back from cups-pdf's PDF; pdftocairo keeps it.
-  # lpadmin warns that printer drivers are deprecated; the queues work.
-  for queue in "$@"; do
-    lpadmin -p "$queue" -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E 2>/dev/null ||
-      { stop "$dir"; die "lpadmin could not add $queue"; }
+  local spec queue kind
+  for spec in "$@"; do
+    queue=${spec%%:*}
+    kind=${spec#*:}
+    [ "$queue" != "$spec" ] || { stop "$dir"; die "$spec is not QUEUE:KIND"; }
+    add_queue "$dir" "$queue" "$kind" || { stop "$dir"; die "could not add the queue $queue"; }
   done
-  lpadmin -d "$1" || { stop "$dir"; die "lpadmin could not make $1 the default"; }
+  queue=${1%%:*}
+  lpadmin -d "$queue" || { stop "$dir"; die "lpadmin could not make $queue the default"; }
 
   setsid bash "$0" watch "$dir" "$PPID" </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/watcher.pid"
-  lpstat -d -v
+  lpstat -d -v -a
 }
 
-usage="usage: $0 start DIR QUEUE... | stop DIR"
+usage="usage: $0 start DIR QUEUE:KIND... | stop DIR"
 [ $# -ge 2 ] || die "$usage"
 command=$1
 dir=$(realpath -m "$2")

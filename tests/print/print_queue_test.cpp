@@ -1,20 +1,27 @@
-// The print button against a real CUPS scheduler: the dialog, the job, and
-// the page that comes out of the cups-pdf queue, measured on paper.
+// The print button against a real CUPS scheduler: the dialog, the questions
+// and errors, the job, and the page that comes out of the queue's filters,
+// measured on paper.
 
 #include "print_support.h"
 #include "tform1.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 using namespace print_test;
 
@@ -22,11 +29,26 @@ namespace {
 
 const QString defaultQueue = QStringLiteral(PRINT_TEST_DEFAULT_QUEUE);
 const QString otherQueue = QStringLiteral(PRINT_TEST_OTHER_QUEUE);
+const QString scalingQueue = QStringLiteral(PRINT_TEST_SCALING_QUEUE);
+const QString rejectingQueue = QStringLiteral(PRINT_TEST_REJECTING_QUEUE);
+const QString pausedQueue = QStringLiteral(PRINT_TEST_PAUSED_QUEUE);
+const QStringList allQueues = {defaultQueue, otherQueue, scalingQueue, rejectingQueue, pausedQueue};
 
-// The time a page may take through the scheduler, its filters and cups-pdf.
+// The time a page may take through the scheduler and its filters.
 constexpr int jobTimeoutMs = 60000;
 
 const QString schedulerLogs = QStringLiteral(PRINT_TEST_CUPS_DIR "/log");
+
+// Each queue's device is a file that its latest job replaces.
+QString outputOf(const QString& queue) { return QStringLiteral(PRINT_TEST_CUPS_DIR "/output/") + queue; }
+
+// The queues' generic PostScript driver puts the printable area of A4 12 pt
+// inside the sheet's left and top edges.
+constexpr double printableCornerMm = 12 * 25.4 / 72;
+
+// The dialog's answers to the question for a drawing larger than the paper.
+const QString printAnyway = QStringLiteral("Vytisknout i tak");
+const QString goBack = QStringLiteral("Zpět");
 
 QString lastLines(const QString& file, int count)
 {
@@ -56,21 +78,71 @@ QStringList pageLogOf(const QString& job)
     return found;
 }
 
+void expectSameState(const grid::DrawingState& after, const grid::DrawingState& before)
+{
+    EXPECT_EQ(after.radius, before.radius);
+    EXPECT_EQ(after.resolution, before.resolution);
+    EXPECT_EQ(after.printScale, before.printScale);
+}
+
+// Where the outline of a disk lies on a page rendered at a resolution, in
+// millimetres from the printable area's corner, between the centres of its
+// stroke, Round(n / 600 × 3) printer pixels wide at the printer's n dpi.
+struct DiskOnPaper {
+    double left, top, width, height;
+};
+
+std::optional<DiskOnPaper> measureDisk(const QImage& page, int dpi, double diameterMm, int printerDpi)
+{
+    const double halfPen = pixelsToMm(qRound(printerDpi / 600.0 * 3), printerDpi) / 2;
+    const double centre = printableCornerMm + 8 + diameterMm / 2;
+    const auto outline =
+        measureOutline(page, QPointF(mmToPixels(centre, dpi), mmToPixels(centre, dpi)), mmToPixels(2, dpi));
+    if (!outline)
+        return std::nullopt;
+    return DiskOnPaper{pixelsToMm(outline->left, dpi) + halfPen - printableCornerMm,
+                       pixelsToMm(outline->top, dpi) + halfPen - printableCornerMm,
+                       pixelsToMm(outline->right - outline->left, dpi) - 2 * halfPen,
+                       pixelsToMm(outline->bottom - outline->top, dpi) - 2 * halfPen};
+}
+
 } // namespace
 
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The scheduler of the ctest fixture, with its two queues.
+        // The scheduler of the ctest fixture, with its queues.
         const QStringList printers = QPrinterInfo::availablePrinterNames();
-        ASSERT_TRUE(printers.contains(defaultQueue) && printers.contains(otherQueue))
-            << "the private scheduler is not running; run these tests through ctest. Printers seen: "
-            << printers.join(u", ").toStdString();
+        for (const QString& queue : allQueues) {
+            ASSERT_TRUE(printers.contains(queue))
+                << "the private scheduler is not running; run these tests through ctest. Printers seen: "
+                << printers.join(u", ").toStdString();
+        }
         ASSERT_EQ(QPrinterInfo::defaultPrinterName(), defaultQueue);
+        // Only the pages of this test are there afterwards.
+        for (const QString& queue : allQueues)
+            QFile::remove(outputOf(queue));
 
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    // A page of a failed test is kept beside the queues' files, under the
+    // test's name; a job held in the paused queue goes.
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            const QString test = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+            for (const QString& queue : allQueues) {
+                const QString kept = outputOf(QStringLiteral("%1-%2.ps").arg(test, queue));
+                QFile::remove(kept);
+                if (QFile::copy(outputOf(queue), kept))
+                    std::cerr << "printed: " << kept.toStdString() << '\n';
+            }
+        }
+        if (!pendingJobs(pausedQueue).isEmpty())
+            runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), pausedQueue});
     }
 
     template <class W>
@@ -79,119 +151,178 @@ protected:
         return findControl<W>(form, name);
     }
 
-    DialogsSeen clickPrint(const std::function<bool(QPrintDialog&)>& handler)
+    void setDiameter(const QString& text) { control<QLineEdit>(QStringLiteral("Edit2"))->setText(text); }
+
+    DialogsSeen clickPrint(const std::function<bool(QPrintDialog&)>& handler, const QString& answer = {})
     {
         return answerDialogsDuring([&] { QTest::mouseClick(control<QWidget>(QStringLiteral("tisk")), Qt::LeftButton); },
-                                   handler);
+                                   handler, answer);
     }
 
+    int printerDpi() { return form.printing().printer() ? form.printing().printer()->logicalDpiX() : 0; }
+
     // Waits until the scheduler has finished a job on the queue beyond those
-    // listed, and cups-pdf has written its page; returns the page's file.
-    QString waitForPage(const QString& queue, const QStringList& jobsBefore, const FolderSnapshot& pdfs)
+    // listed; returns the page it printed.
+    QString waitForPage(const QString& queue, const QStringList& jobsBefore)
     {
         QStringList finished;
         const bool done = waitUntil(
             [&] {
                 finished = completedJobs(queue);
-                return finished.size() > jobsBefore.size() && pendingJobs().isEmpty();
+                return finished.size() > jobsBefore.size() && pendingJobs(queue).isEmpty();
             },
             jobTimeoutMs);
         EXPECT_TRUE(done) << "no job finished on " << queue.toStdString() << "; pending: "
-                          << pendingJobs().join(u' ').toStdString();
+                          << pendingJobs(queue).join(u' ').toStdString();
         EXPECT_EQ(finished.size(), jobsBefore.size() + 1) << "one print, one job";
         for (const QString& job : finished)
             if (!jobsBefore.contains(job))
                 newJobs << job;
-        QStringList pages;
-        waitUntil([&] { return !(pages = pdfs.newFiles()).isEmpty(); }, 5000);
-        EXPECT_EQ(pages.size(), 1) << pages.join(u' ').toStdString() << "\nThe scheduler's log ends:\n"
-                                   << lastLines(schedulerLogs + QStringLiteral("/error_log"), 30).toStdString();
-        printed << pages;
-        return pages.value(0);
+        const QString page = outputOf(queue);
+        EXPECT_TRUE(QFile::exists(page)) << "no page from " << queue.toStdString()
+                                         << "\nThe scheduler's log ends:\n"
+                                         << lastLines(schedulerLogs + QStringLiteral("/error_log"), 30).toStdString();
+        return QFile::exists(page) ? page : QString();
     }
 
-    // The pages this test printed go again, unless it failed: then they
-    // stay for a look.
-    void TearDown() override
+    // Nothing was sent to the queue: gives a stray job the time a real one
+    // takes.
+    void expectNothingPrinted(const QString& queue, const QStringList& jobsBefore)
     {
-        if (HasFailure()) {
-            for (const QString& page : printed)
-                std::cerr << "printed: " << page.toStdString() << '\n';
-        } else {
-            for (const QString& page : printed)
-                QFile::remove(page);
-        }
+        QTest::qWait(3000);
+        EXPECT_TRUE(pendingJobs(queue).isEmpty());
+        EXPECT_EQ(completedJobs(queue), jobsBefore);
+        EXPECT_FALSE(QFile::exists(outputOf(queue)));
     }
 
-    QStringList printed; // pages
     QStringList newJobs; // of the scheduler
 
     TForm1 form;
 };
 
-TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromTheCornerOfThePage)
+TEST_F(QueueTest, PrintsTheDiskAtTrueSizeEightMillimetresFromThePrintableAreasCorner)
 {
-    control<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("100"));
+    setDiameter(QStringLiteral("100"));
     QTest::mouseClick(control<QRadioButton>(QStringLiteral("RadioGroup1_3")), Qt::LeftButton);
     const grid::DrawingState before = form.drawingState();
     const QStringList jobsBefore = completedJobs(defaultQueue);
-    const FolderSnapshot pdfs(cupsPdfFolder());
 
-    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
-        // The dialog offers printer, page size and copies, but no page
-        // range, selection or printing to a file.
-        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
-        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
-        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
-        return true;
-    });
+    const DialogsSeen seen = clickPrint([](QPrintDialog&) { return true; });
     EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+    EXPECT_TRUE(seen.questions.empty()) << "a drawing that fits is printed without a question";
     ASSERT_EQ(seen.printDialogs.size(), 1u);
     EXPECT_EQ(seen.printDialogs[0].printer, defaultQueue) << "the dialog opens on the default printer";
 
-    const QString page = waitForPage(defaultQueue, jobsBefore, pdfs);
+    const QString page = waitForPage(defaultQueue, jobsBefore);
     ASSERT_FALSE(page.isEmpty());
     // One page in a job without a document name.
     ASSERT_EQ(newJobs.size(), 1);
     EXPECT_EQ(pageLogOf(newJobs[0]), QStringList({QStringLiteral("1"), QString()}));
-    EXPECT_EQ(pageCount(page), 1);
-    const QSizeF a4 = pageSizePoints(page);
-    EXPECT_NEAR(a4.width(), 595.3, 1.0);
-    EXPECT_NEAR(a4.height(), 841.9, 1.0);
-    EXPECT_TRUE(pdfText(page).contains(QStringLiteral("B =3°"))) << pdfText(page).toStdString();
+    EXPECT_TRUE(postScriptText(page).contains(QStringLiteral("B =3°"))) << postScriptText(page).toStdString();
 
-    // The queue's printable area is the whole page, so the disk's bounding
-    // box starts 8 mm from the page's left and top edges. Measured between
-    // the centres of the outline's stroke, Round(n / 600 × 3) printer pixels
-    // wide at the printer's n dpi.
     constexpr int dpi = 600;
-    const int printerDpi = form.printer().logicalDpiX();
-    const double halfPen = pixelsToMm(qRound(printerDpi / 600.0 * 3), printerDpi) / 2;
-    const QImage image = renderPage(page, dpi);
-    ASSERT_FALSE(image.isNull());
-    const auto outline = measureOutline(image, QPointF(mmToPixels(58, dpi), mmToPixels(58, dpi)), mmToPixels(2, dpi));
-    ASSERT_TRUE(outline);
-    EXPECT_NEAR(pixelsToMm(outline->right - outline->left, dpi) - 2 * halfPen, 100.0, 0.2);
-    EXPECT_NEAR(pixelsToMm(outline->bottom - outline->top, dpi) - 2 * halfPen, 100.0, 0.2);
-    EXPECT_NEAR(pixelsToMm(outline->left, dpi) + halfPen, 8.0, 0.3);
-    EXPECT_NEAR(pixelsToMm(outline->top, dpi) + halfPen, 8.0, 0.3);
+    const std::vector<QImage> sheets = renderPostScript(page, dpi);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_NEAR(pixelsToMm(sheets[0].width(), dpi), 210.0, 0.5) << "A4";
+    EXPECT_NEAR(pixelsToMm(sheets[0].height(), dpi), 297.0, 0.5) << "A4";
+    const auto disk = measureDisk(sheets[0], dpi, 100, printerDpi());
+    ASSERT_TRUE(disk);
+    EXPECT_NEAR(disk->width, 100.0, 0.2);
+    EXPECT_NEAR(disk->height, 100.0, 0.2);
+    EXPECT_NEAR(disk->left, 8.0, 0.3);
+    EXPECT_NEAR(disk->top, 8.0, 0.3);
 
     // The window keeps its state; only the resolution is the printer's.
     const grid::DrawingState after = form.drawingState();
     EXPECT_EQ(after.radius, before.radius);
     EXPECT_FALSE(after.printScale);
-    EXPECT_EQ(after.resolution, form.printer().logicalDpiX());
+    EXPECT_EQ(after.resolution, printerDpi());
+}
+
+// The queue's defaults ask for fit-to-page, print-scaling fit and two pages
+// per sheet, and the user picks two pages per sheet in the printer's
+// properties too; the page still comes out as it is.
+TEST_F(QueueTest, AQueueOrPropertiesThatScalePagesStillPrintTheDiskAtTrueSize)
+{
+    setDiameter(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(scalingQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, scalingQueue));
+        EXPECT_TRUE(setPrinterProperties(dialog, [](QDialog& properties) {
+            auto* perSheet = properties.findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+            EXPECT_NE(perSheet, nullptr) << "the properties offer no pages per sheet";
+            if (!perSheet)
+                return false;
+            perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2"), Qt::MatchStartsWith));
+            return perSheet->currentText().startsWith(u'2');
+        }));
+        return true;
+    });
+    EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+
+    const QString page = waitForPage(scalingQueue, jobsBefore);
+    ASSERT_FALSE(page.isEmpty());
+    constexpr int dpi = 600;
+    const std::vector<QImage> sheets = renderPostScript(page, dpi);
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto disk = measureDisk(sheets[0], dpi, 100, printerDpi());
+    ASSERT_TRUE(disk);
+    EXPECT_NEAR(disk->width, 100.0, 0.2);
+    EXPECT_NEAR(disk->height, 100.0, 0.2);
+    EXPECT_NEAR(disk->left, 8.0, 0.3);
+    EXPECT_NEAR(disk->top, 8.0, 0.3);
+}
+
+TEST_F(QueueTest, TheDialogOffersNoPageRangeSelectionOrPrintingToAFile)
+{
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+
+        // Qt's dialog for CUPS has its own print range group, with a
+        // "Pages" field and odd or even pages, whatever its options say.
+        // With the dialog's options shown, no tab shows any of it.
+        QPushButton* more = nullptr;
+        for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) != QDialogButtonBox::AcceptRole &&
+                    box->buttonRole(button) != QDialogButtonBox::RejectRole && box->window() == &dialog)
+                    more = qobject_cast<QPushButton*>(button);
+        EXPECT_NE(more, nullptr) << "the dialog has no Options button";
+        if (more)
+            more->click();
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        EXPECT_NE(tabs, nullptr);
+        EXPECT_NE(dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit")), nullptr)
+            << "the dialog's widgets have new names; look again at what it offers";
+        const char* rangeWidgets[] = {"gbPrintRange", "printRange",   "pagesRadioButton", "pagesLineEdit",
+                                      "pageSetCombo", "printSelection", "printCurrentPage", "filename"};
+        for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            for (const char* name : rangeWidgets) {
+                if (auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name))) {
+                    EXPECT_FALSE(widget->isVisibleTo(&dialog)) << name << " on the tab " << tab;
+                }
+            }
+        }
+        return false;
+    });
+    ASSERT_EQ(seen.printDialogs.size(), 1u);
+    EXPECT_FALSE(seen.printDialogs[0].printers.isEmpty());
+    for (const QString& printer : seen.printDialogs[0].printers)
+        EXPECT_TRUE(allQueues.contains(printer)) << "the dialog offers " << printer.toStdString();
 }
 
 TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
 {
-    control<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("100"));
+    setDiameter(QStringLiteral("100"));
     QTest::mouseClick(control<QWidget>(QStringLiteral("zobraz")), Qt::LeftButton);
     const grid::DrawingState before = form.drawingState();
-    const QString printerBefore = form.printer().printerName();
     const QStringList defaultJobs = completedJobs(defaultQueue);
     const QStringList otherJobs = completedJobs(otherQueue);
-    const FolderSnapshot pdfs(cupsPdfFolder());
 
     // A printer chosen in a cancelled dialog is not kept either.
     const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
@@ -201,18 +332,11 @@ TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
     EXPECT_TRUE(seen.errorBoxes.empty());
     ASSERT_EQ(seen.printDialogs.size(), 1u);
 
-    // Nothing was sent: give a stray job the time a real one takes.
-    QTest::qWait(3000);
-    EXPECT_TRUE(pendingJobs().isEmpty());
-    EXPECT_EQ(completedJobs(defaultQueue), defaultJobs);
-    EXPECT_EQ(completedJobs(otherQueue), otherJobs);
-    EXPECT_TRUE(pdfs.newFiles().isEmpty()) << pdfs.newFiles().join(u' ').toStdString();
-
-    const grid::DrawingState after = form.drawingState();
-    EXPECT_EQ(after.radius, before.radius);
-    EXPECT_EQ(after.resolution, before.resolution);
-    EXPECT_EQ(after.printScale, before.printScale);
-    EXPECT_EQ(form.printer().printerName(), printerBefore);
+    expectNothingPrinted(defaultQueue, defaultJobs);
+    expectNothingPrinted(otherQueue, otherJobs);
+    expectSameState(form.drawingState(), before);
+    ASSERT_NE(form.printing().printer(), nullptr);
+    EXPECT_EQ(form.printing().printer()->printerName(), defaultQueue);
 
     const DialogsSeen again = clickPrint([](QPrintDialog&) { return false; });
     ASSERT_EQ(again.printDialogs.size(), 1u);
@@ -221,10 +345,9 @@ TEST_F(QueueTest, CancellingTheDialogPrintsNothingAndChangesNothing)
 
 TEST_F(QueueTest, APrinterChosenInTheDialogIsOfferedAtTheNextPrint)
 {
-    control<QLineEdit>(QStringLiteral("Edit2"))->setText(QStringLiteral("50"));
+    setDiameter(QStringLiteral("50"));
     const QStringList defaultJobs = completedJobs(defaultQueue);
     const QStringList otherJobs = completedJobs(otherQueue);
-    const FolderSnapshot pdfs(cupsPdfFolder());
 
     const DialogsSeen first = clickPrint([](QPrintDialog& dialog) {
         EXPECT_TRUE(choosePrinter(dialog, otherQueue));
@@ -235,11 +358,103 @@ TEST_F(QueueTest, APrinterChosenInTheDialogIsOfferedAtTheNextPrint)
     EXPECT_EQ(first.printDialogs[0].printer, defaultQueue);
 
     // The page went to the chosen queue.
-    EXPECT_FALSE(waitForPage(otherQueue, otherJobs, pdfs).isEmpty());
+    EXPECT_FALSE(waitForPage(otherQueue, otherJobs).isEmpty());
     EXPECT_EQ(completedJobs(defaultQueue), defaultJobs);
-    EXPECT_EQ(form.printer().printerName(), otherQueue);
+    EXPECT_EQ(form.printing().printer()->printerName(), otherQueue);
 
     const DialogsSeen second = clickPrint([](QPrintDialog&) { return false; });
     ASSERT_EQ(second.printDialogs.size(), 1u);
     EXPECT_EQ(second.printDialogs[0].printer, otherQueue);
+}
+
+// The default diameter, 250 mm, with its 8 mm margin and labels is wider
+// than A4's printable area.
+TEST_F(QueueTest, ADrawingLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
+{
+    struct Row {
+        const char* name;
+        const QString& answer;
+        bool printed;
+    };
+    const Row rows[] = {
+        {"going back", goBack, false},
+        {"printing anyway", printAnyway, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const grid::DrawingState before = form.drawingState();
+        const QString printerBefore = form.printing().printer() ? form.printing().printer()->printerName() : defaultQueue;
+        const QStringList jobsBefore = completedJobs(otherQueue);
+        QFile::remove(outputOf(otherQueue));
+
+        const DialogsSeen seen = clickPrint(
+            [](QPrintDialog& dialog) {
+                EXPECT_TRUE(choosePrinter(dialog, otherQueue));
+                return true;
+            },
+            row.answer);
+        EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+        ASSERT_EQ(seen.questions.size(), 1u);
+        EXPECT_EQ(seen.questions[0].title, QStringLiteral("Tarmelová síť"));
+        EXPECT_EQ(seen.questions[0].text, QStringLiteral("Kresba o průměru 250 mm se nevejde na papír A4."));
+        EXPECT_EQ(seen.questions[0].buttons, QStringList({printAnyway, goBack}));
+
+        if (!row.printed) {
+            expectNothingPrinted(otherQueue, jobsBefore);
+            expectSameState(form.drawingState(), before);
+            EXPECT_EQ(form.printing().printer()->printerName(), printerBefore);
+            continue;
+        }
+        // The part that fits, at true size: the disk's whole height.
+        const QString page = waitForPage(otherQueue, jobsBefore);
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_EQ(form.drawingState().resolution, printerDpi());
+        constexpr int dpi = 600;
+        const std::vector<QImage> sheets = renderPostScript(page, dpi);
+        ASSERT_EQ(sheets.size(), 1u);
+        const int column = mmToPixels(printableCornerMm + 8 + 125 + 2, dpi);
+        const auto down = darkRunsOnColumn(sheets[0], column);
+        ASSERT_FALSE(down.empty());
+        const double halfPen = pixelsToMm(qRound(printerDpi() / 600.0 * 3), printerDpi()) / 2;
+        const double top = pixelsToMm(down.front().start, dpi) + halfPen;
+        const double bottom = pixelsToMm(down.back().start + down.back().length, dpi) - halfPen;
+        EXPECT_NEAR(top - printableCornerMm, 8.0, 0.3);
+        EXPECT_NEAR(bottom - top, 250.0, 0.2);
+    }
+}
+
+TEST_F(QueueTest, AJobTheServiceDoesNotTakeIsAnErrorAndChangesNothing)
+{
+    setDiameter(QStringLiteral("100"));
+    QTest::mouseClick(control<QWidget>(QStringLiteral("zobraz")), Qt::LeftButton);
+    const grid::DrawingState before = form.drawingState();
+    const QStringList jobsBefore = completedJobs(rejectingQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, rejectingQueue));
+        return true;
+    });
+    ASSERT_EQ(seen.errorBoxes.size(), 1u);
+    EXPECT_EQ(seen.errorBoxes[0].title, QStringLiteral("Tarmelová síť"));
+    // The printing service's own reason.
+    EXPECT_EQ(seen.errorBoxes[0].text,
+              QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(rejectingQueue));
+
+    expectNothingPrinted(rejectingQueue, jobsBefore);
+    expectSameState(form.drawingState(), before);
+}
+
+TEST_F(QueueTest, AJobWaitingInAPausedQueueIsNoError)
+{
+    setDiameter(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(pausedQueue);
+
+    const DialogsSeen seen = clickPrint([](QPrintDialog& dialog) {
+        EXPECT_TRUE(choosePrinter(dialog, pausedQueue));
+        return true;
+    });
+    EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+    EXPECT_EQ(pendingJobs(pausedQueue).size(), 1);
+    EXPECT_EQ(completedJobs(pausedQueue), jobsBefore);
+    EXPECT_EQ(form.drawingState().resolution, printerDpi());
 }

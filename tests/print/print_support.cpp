@@ -4,18 +4,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace print_test {
 
@@ -52,41 +47,76 @@ QDialogButtonBox* ownButtons(QPrintDialog& dialog)
 
 } // namespace
 
+namespace {
+
+void readErrorBox(QMessageBox& box, DialogsSeen& seen)
+{
+    seen.errorBoxes.push_back({box.windowTitle(), box.text()});
+    box.button(QMessageBox::Ok)->click();
+}
+
+void answerQuestion(QMessageBox& box, const QString& answer, DialogsSeen& seen)
+{
+    QuestionSeen question{box.windowTitle(), box.text(), {}};
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box.buttons()) {
+        question.buttons << button->text();
+        if (button->text() == answer)
+            chosen = button;
+    }
+    seen.questions.push_back(question);
+    if (chosen) {
+        chosen->click();
+    } else {
+        ADD_FAILURE() << "a question without the answer \"" << answer.toStdString() << "\": "
+                      << box.text().toStdString();
+        box.reject();
+    }
+}
+
+void answerPrintDialog(QPrintDialog& dialog, const std::function<bool(QPrintDialog&)>& handler, DialogsSeen& seen)
+{
+    PrintDialogSeen shown;
+    if (QComboBox* printers = printerBox(dialog)) {
+        shown.printer = printers->currentText();
+        for (int i = 0; i < printers->count(); ++i)
+            shown.printers << printers->itemText(i);
+    } else {
+        ADD_FAILURE() << "the print dialog has no printer box";
+    }
+    seen.printDialogs.push_back(shown);
+    const bool print = handler(dialog);
+    QDialogButtonBox* buttons = ownButtons(dialog);
+    QPushButton* button = buttons ? buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel) : nullptr;
+    if (button) {
+        button->click();
+    } else {
+        ADD_FAILURE() << "the print dialog has no " << (print ? "Print" : "Cancel") << " button";
+        print ? dialog.accept() : dialog.reject();
+    }
+}
+
+} // namespace
+
 DialogsSeen answerDialogsDuring(const std::function<void()>& action,
-                                const std::function<bool(QPrintDialog&)>& handler)
+                                const std::function<bool(QPrintDialog&)>& handler, const QString& answer)
 {
     DialogsSeen seen;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // Answer each dialog once, after it has come up.
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool())
+            return;
+        modal->setProperty("answered", true);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.errorBoxes.push_back({box->windowTitle(), box->text()});
-            box->button(QMessageBox::Ok)->click();
+            if (box->button(QMessageBox::Ok))
+                readErrorBox(*box, seen);
+            else
+                answerQuestion(*box, answer, seen);
         } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
-            // Answer each dialog once, after it has come up.
-            if (!dialog->isVisible() || dialog->property("answered").toBool())
-                return;
-            dialog->setProperty("answered", true);
-            PrintDialogSeen shown;
-            if (QComboBox* printers = printerBox(*dialog)) {
-                shown.printer = printers->currentText();
-                for (int i = 0; i < printers->count(); ++i)
-                    shown.printers << printers->itemText(i);
-            } else {
-                ADD_FAILURE() << "the print dialog has no printer box";
-            }
-            seen.printDialogs.push_back(shown);
-            const bool print = handler(*dialog);
-            QDialogButtonBox* buttons = ownButtons(*dialog);
-            QPushButton* button = buttons ? buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-                                          : nullptr;
-            if (button) {
-                button->click();
-            } else {
-                ADD_FAILURE() << "the print dialog has no " << (print ? "Print" : "Cancel") << " button";
-                print ? dialog->accept() : dialog->reject();
-            }
+            answerPrintDialog(*dialog, handler, seen);
         } else if (auto* other = qobject_cast<QDialog*>(modal)) {
             // Nothing else is expected to open; closing it keeps the test
             // from waiting on it for ever.
@@ -99,6 +129,31 @@ DialogsSeen answerDialogsDuring(const std::function<void()>& action,
     action();
     poll.stop();
     return seen;
+}
+
+bool setPrinterProperties(QPrintDialog& dialog, const std::function<bool(QDialog&)>& setter)
+{
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+    if (!button) {
+        ADD_FAILURE() << "the print dialog has no Properties button";
+        return false;
+    }
+    // The button runs the properties dialog modally and returns when it has
+    // closed.
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (opened || !properties || properties == &dialog || !properties->isVisible())
+            return;
+        opened = true;
+        setter(*properties) ? properties->accept() : properties->reject();
+    });
+    poll.start();
+    button->click();
+    poll.stop();
+    return opened;
 }
 
 bool choosePrinter(QPrintDialog& dialog, const QString& name)
@@ -136,37 +191,10 @@ QStringList completedJobs(const QString& queue)
                                                      QStringLiteral("-o"), queue}));
 }
 
-QStringList pendingJobs()
+QStringList pendingJobs(const QString& queue)
 {
     return jobIds(runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                                     QStringLiteral("-o")}));
-}
-
-// ---- cups-pdf's folder ----
-
-QString cupsPdfFolder()
-{
-    const passwd* user = getpwuid(getuid());
-    return QDir(QString::fromLocal8Bit(user ? user->pw_dir : qgetenv("HOME").constData()))
-        .filePath(QStringLiteral("PDF"));
-}
-
-FolderSnapshot::FolderSnapshot(QString folder)
-    : folder_(std::move(folder))
-{
-    for (const QFileInfo& file : QDir(folder_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-        before_.insert(file.fileName(), file.lastModified());
-}
-
-QStringList FolderSnapshot::newFiles() const
-{
-    QStringList found;
-    for (const QFileInfo& file : QDir(folder_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
-        const auto old = before_.constFind(file.fileName());
-        if (old == before_.cend() || old.value() != file.lastModified())
-            found << file.absoluteFilePath();
-    }
-    return found;
+                                                     QStringLiteral("-o"), queue}));
 }
 
 } // namespace print_test

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the print tests share: driving the print dialog and the error box,
-// waiting on the scheduler's jobs, and finding cups-pdf's pages; reading and
-// measuring them comes from the tests' support library.
+// What the print tests share: driving the print dialog and the message
+// boxes, and waiting on the scheduler's jobs; reading and measuring the
+// printed pages comes from the tests' support library.
 
 #include "document_reading.h"
 #include "external_tool.h"
@@ -10,8 +10,6 @@
 #include "page_measuring.h"
 #include "qstring_printing.h"
 
-#include <QDateTime>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -20,6 +18,7 @@
 #include <vector>
 
 class QComboBox;
+class QDialog;
 class QPrintDialog;
 
 namespace print_test {
@@ -46,47 +45,44 @@ struct ErrorBoxSeen {
     QString text;
 };
 
+struct QuestionSeen {
+    QString title;
+    QString text;
+    QStringList buttons; // their texts
+};
+
 // What opened while an action ran.
 struct DialogsSeen {
     std::vector<PrintDialogSeen> printDialogs;
     std::vector<ErrorBoxSeen> errorBoxes;
+    std::vector<QuestionSeen> questions;
 };
 
 // Runs an action, answering every print dialog that opens meanwhile: the
 // handler may change the dialog's settings and returns whether to press
-// Print (true) or Cancel (false). Every error box is read and closed with OK;
-// any other dialog fails the test and is closed.
+// Print (true) or Cancel (false). Every error box (a message box with an OK
+// button) is read and closed with OK. Every other message box is a question,
+// read and answered with the button whose text is the given answer; a
+// question without such a button, and any other dialog, fails the test and
+// is closed.
 DialogsSeen answerDialogsDuring(const std::function<void()>& action,
-                                const std::function<bool(QPrintDialog&)>& handler);
+                                const std::function<bool(QPrintDialog&)>& handler,
+                                const QString& answer = {});
 
 // Selects a printer in a print dialog as the user would, by its combo box.
 // Returns false when the dialog does not offer it.
 bool choosePrinter(QPrintDialog& dialog, const QString& name);
 
+// Sets up the printer's properties, as the user would through the print
+// dialog's Properties button: the setter gets the properties dialog and
+// returns whether to press OK. Returns false when no properties dialog
+// opened.
+bool setPrinterProperties(QPrintDialog& dialog, const std::function<bool(QDialog&)>& setter);
+
 // ---- The scheduler's jobs (lpstat on the scheduler that CUPS_SERVER names) ----
 
-// The ids of a queue's jobs, finished or still to finish.
+// The ids of a queue's jobs: finished, and still to finish.
 QStringList completedJobs(const QString& queue);
-QStringList pendingJobs();
-
-// ---- The PDFs that cups-pdf writes ----
-
-// Where cups-pdf puts the pages of the user running the tests: PDF in the
-// home directory of the passwd entry, as /etc/cups/cups-pdf.conf has it.
-QString cupsPdfFolder();
-
-// The PDF files of a folder at one moment, to tell which are new afterwards.
-// A new scheduler numbers its jobs from 1 again, so a page may overwrite an
-// older file of the same name: a file counts as new when its name is new or
-// it has been written since.
-class FolderSnapshot {
-public:
-    explicit FolderSnapshot(QString folder);
-    QStringList newFiles() const;
-
-private:
-    QString folder_;
-    QMap<QString, QDateTime> before_;
-};
+QStringList pendingJobs(const QString& queue);
 
 } // namespace print_test

@@ -1,9 +1,10 @@
 // GoogleTest's main for the print tests: libcups is pointed at the test's own
-// scheduler folder before anything asks it for printers, and the window runs
-// on the offscreen platform. Listing the tests needs neither.
+// scheduler folder and home folder before anything asks it for printers, and
+// the window runs on the offscreen platform. Listing the tests needs neither.
 #include "error_box.h"
 
 #include <QApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,14 @@ int main(int argc, char** argv)
     // machine picks another server or default printer.
     setenv("CUPS_SERVER", PRINT_TEST_CUPS_DIR "/cups.sock", 1);
     setenv("CUPS_SERVERROOT", PRINT_TEST_CUPS_DIR, 1);
+    // A home folder of the test's own: libcups reads the user's own client
+    // settings, a default printer among them, from ~/.cups whatever the
+    // server says, and Qt and fontconfig read theirs from the home folder
+    // unless these name other folders.
+    QDir().mkpath(QStringLiteral(PRINT_TEST_HOME));
+    setenv("HOME", PRINT_TEST_HOME, 1);
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        unsetenv(folder);
     // Either of these would override the scheduler's default printer.
     unsetenv("PRINTER");
     unsetenv("LPDEST");

@@ -2,6 +2,7 @@
 
 #include "external_tool.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,5 +94,46 @@ QImage renderSvg(const QString& svg, int dpi)
         ADD_FAILURE() << "rsvg-convert made no image of " << svg.toStdString();
     return image.convertToFormat(QImage::Format_Grayscale8);
 }
+
+// ---- Reading PostScript ----
+
+namespace {
+
+QString runGhostscript(const QString& ps, const QString& device, const QString& output,
+                       const QStringList& options = {})
+{
+    return runTool(QStringLiteral("gs"), QStringList{QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"),
+                                                     QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                                     QStringLiteral("-sDEVICE=") + device,
+                                                     QStringLiteral("-sOutputFile=") + output}
+                                             + options + QStringList{ps});
+}
+
+} // namespace
+
+std::vector<QImage> renderPostScript(const QString& ps, int dpi)
+{
+    QTemporaryDir dir;
+    runGhostscript(ps, QStringLiteral("pgmraw"), dir.filePath(QStringLiteral("page-%d.pgm")),
+                   {QStringLiteral("-r%1").arg(dpi), QStringLiteral("-dGraphicsAlphaBits=1"),
+                    QStringLiteral("-dTextAlphaBits=1")});
+    std::vector<QImage> pages;
+    for (int n = 1;; ++n) {
+        const QString file = dir.filePath(QStringLiteral("page-%1.pgm").arg(n));
+        if (!QFileInfo::exists(file))
+            break;
+        const QImage page = readLargeImage(file);
+        if (page.isNull())
+            ADD_FAILURE() << "Ghostscript made no readable image of page " << n << " of " << ps.toStdString();
+        pages.push_back(page.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+QString postScriptText(const QString& ps)
+{
+    return runGhostscript(ps, QStringLiteral("txtwrite"), QStringLiteral("-")).simplified();
+}
+
 
 } // namespace test_support

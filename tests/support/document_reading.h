@@ -1,12 +1,15 @@
 #pragma once
 
 // Reading saved and printed documents back: PDFs with poppler's tools
-// (pdfinfo, pdftotext, pdftoppm), SVGs with librsvg's rsvg-convert.
+// (pdfinfo, pdftotext, pdftoppm), SVGs with librsvg's rsvg-convert,
+// PostScript with Ghostscript.
 
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include <QStringList>
 
 #include <vector>
 
@@ -34,5 +37,12 @@ QImage renderPage(const QString& pdf, int dpi, Antialias antialias = Antialias::
 // how large it is, so the image has as many pixels as that size at the
 // resolution. librsvg always anti-aliases.
 QImage renderSvg(const QString& svg, int dpi);
+
+// Every page of a PostScript file in grey levels at a resolution, rendered by
+// Ghostscript without anti-aliasing.
+std::vector<QImage> renderPostScript(const QString& ps, int dpi);
+// The text, as Ghostscript reads it, with runs of white space made single
+// spaces.
+QString postScriptText(const QString& ps);
 
 } // namespace test_support

@@ -1,0 +1,324 @@
+// startup-bench: how long the program takes from being started to its
+// window's first complete paint on screen, against the floor of a bare Qt
+// window of the same size.
+//
+// It starts an X server of its own (Xvfb) and runs the two programs
+// alternately, each time in a fresh process: startup-window starts as the
+// program does (app/main.cpp) and startup-floor shows a bare QWidget. A
+// process's time runs from a CLOCK_MONOTONIC reading taken here just before
+// it is started to the reading it reports once its first paint has been
+// flushed to the X server and handled there (bench/first_paint.h). Each round
+// runs both, in turns of which goes first; the first rounds warm the caches
+// and are not counted.
+//
+//   startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM]
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double targetRatio = 1.3;
+// How long a process may take to paint before it counts as hung.
+constexpr int paintTimeoutMs = 30000;
+
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Everything a file descriptor gives until its end, or false when it gives
+// nothing for the time.
+bool readAll(int fd, std::string& text, int timeoutMs)
+{
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, timeoutMs);
+        if (polled == 0)
+            return false;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            return true;
+    }
+}
+
+// A program started with its standard output, or another descriptor, on a
+// pipe whose read end is returned; a quiet one has its standard output and
+// error on /dev/null otherwise.
+struct Started {
+    pid_t pid;
+    int output;
+};
+
+enum class Noise { Shown, Quiet };
+
+Started spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment, int outputFd,
+              Noise noise = Noise::Shown)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        fail("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (noise == Noise::Quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], outputFd);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (error != 0)
+        fail("cannot start " + args[0] + ": " + std::strerror(error));
+    return {pid, pipeFds[0]};
+}
+
+// An X server of its own, which picks a free display and says its number on
+// a descriptor.
+struct XServer {
+    pid_t pid = 0;
+    std::string display;
+
+    XServer()
+    {
+        const Started x = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1100x24", "-dpi", "96",
+                                 "-nolisten", "tcp"},
+                                environmentOf({}), 3, Noise::Quiet);
+        pid = x.pid;
+        std::string number;
+        char c;
+        while (read(x.output, &c, 1) == 1 && c != '\n')
+            number += c;
+        close(x.output);
+        if (number.empty())
+            fail("the X server gave no display number (is Xvfb installed?)");
+        display = ":" + number;
+    }
+    ~XServer()
+    {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+
+    // The environment without the variables that would choose another
+    // display, another Qt platform or a scale, and with the given ones.
+    static std::vector<std::string> environmentOf(const std::vector<std::string>& own)
+    {
+        static constexpr std::string_view dropped[] = {
+            "DISPLAY=",          "WAYLAND_DISPLAY=",           "QT_QPA_PLATFORM=", "QT_SCALE_FACTOR=",
+            "QT_SCREEN_SCALE_FACTORS=", "QT_ENABLE_HIGHDPI_SCALING=", "QT_FONT_DPI=", "QT_QPA_PLATFORMTHEME=",
+            "XDG_RUNTIME_DIR="};
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string_view text(*variable);
+            if (std::none_of(std::begin(dropped), std::end(dropped),
+                             [&](std::string_view name) { return text.starts_with(name); }))
+                environment.emplace_back(text);
+        }
+        environment.insert(environment.end(), own.begin(), own.end());
+        return environment;
+    }
+};
+
+struct Run {
+    double milliseconds;
+    // Of the whole process, to its end: processor time (user and system),
+    // which the machine's load moves less than wall time, and its largest
+    // resident set.
+    double cpuMilliseconds;
+    double peakMiB;
+};
+
+double milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+
+Run runOnce(const std::string& program, const std::vector<std::string>& environment)
+{
+    const long long start = monotonicNanoseconds();
+    const Started child = spawn({program}, environment, STDOUT_FILENO);
+    std::string output;
+    const bool ended = readAll(child.output, output, paintTimeoutMs);
+    close(child.output);
+    if (!ended)
+        kill(child.pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(child.pid, &status, 0, &usage);
+    long long painted = 0;
+    if (std::sscanf(output.c_str(), "first-paint %lld", &painted) != 1 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        fail(program + " reported no first paint");
+    return {static_cast<double>(painted - start) / 1e6, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+double quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double position = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
+
+template <class F>
+std::vector<double> field(const std::vector<Run>& runs, F f)
+{
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(f(run));
+    return values;
+}
+
+struct Options {
+    int rounds = 20;
+    int warmup = 3;
+    std::string window = STARTUP_WINDOW_PROGRAM;
+    std::string floor = STARTUP_FLOOR_PROGRAM;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--rounds" || arg == "--warmup") && i + 1 < argc)
+            (arg == "--rounds" ? options.rounds : options.warmup) = std::atoi(argv[++i]);
+        else if (!arg.starts_with("--"))
+            programs.push_back(arg);
+        else
+            fail("usage: startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM]");
+    }
+    if (programs.size() == 2) {
+        options.window = programs[0];
+        options.floor = programs[1];
+    } else if (!programs.empty()) {
+        fail("give both programs or neither");
+    }
+    if (options.rounds < 1 || options.warmup < 0)
+        fail("the rounds must be at least 1 and the warm-up rounds at least 0");
+    return options;
+}
+
+void printRow(const char* name, const std::vector<Run>& runs)
+{
+    const auto ms = field(runs, [](const Run& r) { return r.milliseconds; });
+    std::printf("%-24s %8.1f %8.1f %8.1f %8.1f %8.1f\n", name, median(ms), *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()),
+                median(field(runs, [](const Run& r) { return r.cpuMilliseconds; })),
+                median(field(runs, [](const Run& r) { return r.peakMiB; })));
+}
+
+// A temporary folder for the programs' XDG_RUNTIME_DIR, removed at the end.
+struct RuntimeFolder {
+    std::string path;
+
+    RuntimeFolder()
+    {
+        char name[] = "/tmp/startup-bench-XXXXXX";
+        if (!mkdtemp(name))
+            fail("no temporary folder");
+        path = name;
+    }
+    ~RuntimeFolder() { std::filesystem::remove_all(path); }
+};
+
+// Runs the rounds; returns the runs of the window and of the floor.
+std::pair<std::vector<Run>, std::vector<Run>> runRounds(const Options& options)
+{
+    const RuntimeFolder runtime;
+    const XServer x;
+    const std::vector<std::string> environment = XServer::environmentOf(
+        {"DISPLAY=" + x.display, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.path});
+    std::vector<Run> window, floor;
+    for (int round = 0; round < options.warmup + options.rounds; ++round) {
+        // Which goes first alternates, so that neither always runs on the
+        // caches the other has just warmed.
+        const bool windowFirst = round % 2 == 0;
+        const Run first = runOnce(windowFirst ? options.window : options.floor, environment);
+        const Run second = runOnce(windowFirst ? options.floor : options.window, environment);
+        if (round < options.warmup)
+            continue;
+        window.push_back(windowFirst ? first : second);
+        floor.push_back(windowFirst ? second : first);
+    }
+    return {window, floor};
+}
+
+void report(const Options& options, const std::vector<Run>& window, const std::vector<Run>& floor)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < window.size(); ++i)
+        ratios.push_back(window[i].milliseconds / floor[i].milliseconds);
+    const auto milliseconds = [](const Run& r) { return r.milliseconds; };
+    const double ratioOfMedians = median(field(window, milliseconds)) / median(field(floor, milliseconds));
+
+    std::printf("%d rounds after %d warm-up rounds, each program once per round in a fresh process\n",
+                options.rounds, options.warmup);
+    std::printf("window: %s\nfloor:  %s\n", options.window.c_str(), options.floor.c_str());
+    std::printf("wall: from starting the process to its first complete paint on screen (ms); medians of\n"
+                "the processor time (ms) and peak memory (MiB) of the whole process\n\n");
+    std::printf("%-24s %8s %8s %8s %8s %8s\n", "", "wall", "min", "max", "CPU", "MiB");
+    printRow("window", window);
+    printRow("floor", floor);
+    std::printf("\nwindow / floor: ratio of medians %.2f; per round median %.2f, quartiles %.2f - %.2f, "
+                "range %.2f - %.2f\n",
+                ratioOfMedians, median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("target: at most %.1f x the floor: %s\n", targetRatio,
+                ratioOfMedians <= targetRatio ? "met" : "not met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const Options options = parse(argc, argv);
+        const auto [window, floor] = runRounds(options);
+        report(options, window, floor);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "startup-bench: %s\n", e.what());
+        return 1;
+    }
+}
