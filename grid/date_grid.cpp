@@ -3,7 +3,6 @@
 #include "date_grid_layout.h"
 #include "date_grid_legend.h"
 #include "drawing_state.h"
-#include "rounding.h"
 #include "sun_projection.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <limits>
 #include <math.h>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // Every line is drawn over the visible hemisphere only, from the exact point
@@ -39,11 +39,24 @@ struct Dot {
     int y;
 };
 
-Dot rounded(CanvasPoint p) { return {static_cast<int>(Round(p.x)), static_cast<int>(Round(p.y))}; }
+// The nearest integer, ties to even, as Round gives it but without a call
+// into the maths library for each of the drawing's thousands of points:
+// adding 1.5 * 2^63 leaves no bits for a fraction in the 64-bit significand
+// of a long double, so the sum is rounded to an integer in the default
+// rounding mode, and the difference is that integer exactly. Good for
+// |v| < 2^53, far beyond every coordinate that fits 32 bits.
+long long nearest(long double v)
+{
+    constexpr long double shift = 0x1.8p63L;
+    const long double sum = v + shift;
+    return static_cast<long long>(static_cast<double>(sum - shift));
+}
+
+Dot rounded(CanvasPoint p) { return {static_cast<int>(nearest(p.x)), static_cast<int>(nearest(p.y))}; }
 
 std::optional<int> wholeAt(long double degrees)
 {
-    const long double whole = nearbyintl(degrees);
+    const long double whole = nearest(degrees);
     if (fabsl(degrees - whole) > wholeTolerance)
         return std::nullopt;
     return static_cast<int>(whole);
@@ -60,93 +73,142 @@ private:
     char* end_;
 };
 
-// A parallel or a meridian: where its points fall, which way it runs and
-// where it is visible, by the angle along it.
-struct Parallel {
-    const SunProjection& sun;
-    Angle lat;
+// Every line and every tick is drawn rightwards or downwards, whichever way
+// it runs more. Pixel surfaces draw one-pixel lines that way natively and
+// leave out the end point as a canvas must; lines the other way round the
+// Qt canvas lays out pixel by pixel itself, which takes longer.
+template <class T>
+bool runsForwards(T dx, T dy)
+{
+    return std::abs(dx) >= std::abs(dy) ? dx >= 0 : dy >= 0;
+}
 
-    std::optional<Span> span() const { return sun.parallelSpan(lat); }
-    CanvasPoint point(const Angle& lon) const { return sun.place(sun.sky(lat, lon)); }
-    SkyPoint tangent(const Angle& lon) const { return sun.parallelTangent(lat, lon); }
-    static bool ticked(int) { return true; }
+// Half a tick across a line whose image runs along the unit vector `along`.
+Dot halfTick(CanvasPoint along, long double tick) { return rounded({-along.y * tick, along.x * tick}); }
+
+// The half-ticks across the parallels at every whole degree of longitude.
+// The parallels' images are similar ellipses, stacked along the axis, so at
+// one longitude all of them run the way the equator does: one table serves
+// the seventeen.
+class ParallelTicks {
+public:
+    ParallelTicks(const SunProjection& sun, long double tick)
+    {
+        const Arc equator = sun.parallel(wholeDegree(0));
+        for (int d = -180; d <= 180; ++d)
+            half_[d + 180] = halfTick(equator.direction(wholeDegree(d)), tick);
+    }
+
+    Dot at(int degrees) const { return half_[degrees + 180]; }
+
+private:
+    std::array<Dot, 361> half_;
+};
+
+// A parallel or a meridian: its image, where it is visible, and the half of
+// the tick it carries at a whole degree, if any.
+struct Parallel {
+    Arc arc;
+    std::optional<Span> span;
+    const ParallelTicks& ticks;
+
+    std::optional<Dot> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
 };
 
 struct Meridian {
-    const SunProjection& sun;
-    Angle lon;
+    Arc arc;
+    std::optional<Span> span;
+    long double tickLength;
 
-    std::optional<Span> span() const { return sun.meridianSpan(lon); }
-    CanvasPoint point(const Angle& lat) const { return sun.place(sun.sky(lat, lon)); }
-    SkyPoint tangent(const Angle& lat) const { return sun.meridianTangent(lat, lon); }
-    static bool ticked(int lat) { return std::abs(lat) <= lastTickedLatitude; }
+    std::optional<Dot> tick(const Angle& at, int degrees, bool inside) const
+    {
+        if (std::abs(degrees) > lastTickedLatitude)
+            return std::nullopt;
+        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), tickLength);
+    }
 };
 
 // Draws a line's vertices in order, each joined to the previous one, with a
-// tick across the line where asked. The first vertex gets a segment of zero
-// length, as the main grid's lines begin.
+// tick across the line at every whole degree that carries one. The first
+// vertex gets a segment of zero length, as the main grid's lines begin.
 template <class Line>
 class LineDrawer {
 public:
-    LineDrawer(Canvas& canvas, const Line& line, long double tick) : canvas_(canvas), line_(line), tick_(tick) {}
+    LineDrawer(Canvas& canvas, const Line& line) : canvas_(canvas), line_(line) {}
 
-    void vertex(const Angle& at, std::optional<int> wholeDegree)
+    // `inside` tells a whole degree strictly inside the visible part from
+    // an end of it.
+    void vertex(const Angle& at, std::optional<int> wholeDegree, bool inside)
     {
-        const Dot p = rounded(line_.point(at));
+        const Dot p = rounded(line_.arc.at(at));
         const Dot from = started_ ? prev_ : p;
         canvas_.MoveTo(from.x, from.y);
         canvas_.LineTo(p.x, p.y);
         prev_ = p;
         started_ = true;
-        if (wholeDegree && Line::ticked(*wholeDegree))
-            tickAcross(p, at);
+        if (!wholeDegree)
+            return;
+        if (std::optional<Dot> half = line_.tick(at, *wholeDegree, inside)) {
+            if (!runsForwards(half->x, half->y))
+                *half = {-half->x, -half->y};
+            canvas_.MoveTo(p.x - half->x, p.y - half->y);
+            canvas_.LineTo(p.x + half->x, p.y + half->y);
+        }
     }
 
 private:
-    void tickAcross(Dot p, const Angle& at)
-    {
-        const CanvasPoint along = line_.sun.direction(line_.tangent(at));
-        const Dot half = rounded({-along.y * tick_, along.x * tick_});
-        canvas_.MoveTo(p.x - half.x, p.y - half.y);
-        canvas_.LineTo(p.x + half.x, p.y + half.y);
-    }
-
     Canvas& canvas_;
     const Line& line_;
-    long double tick_;
     Dot prev_{};
     bool started_ = false;
 };
 
 template <class Line>
-void drawLine(Canvas& canvas, const Line& line, long double tick)
+void drawLine(Canvas& canvas, const Line& line)
 {
-    const std::optional<Span> span = line.span();
+    const std::optional<Span>& span = line.span;
     if (!span)
         return;
-    LineDrawer<Line> drawer(canvas, line, tick);
-    drawer.vertex(span->first.angle, wholeAt(span->first.degrees));
+    // A line seen all round begins and ends at one point, so it is drawn
+    // along increasing degrees and closes on its first vertex, which has the
+    // tick.
+    const CanvasPoint a = line.arc.at(span->first.angle);
+    const CanvasPoint b = line.arc.at(span->last.angle);
+    const bool backwards = !runsForwards(b.x - a.x, b.y - a.y);
+    const LineEnd& start = backwards ? span->last : span->first;
+    const LineEnd& finish = backwards ? span->first : span->last;
+
+    LineDrawer<Line> drawer(canvas, line);
+    drawer.vertex(start.angle, wholeAt(start.degrees), false);
     const auto from = static_cast<int>(ceill(span->first.degrees + wholeTolerance));
     const auto to = static_cast<int>(floorl(span->last.degrees - wholeTolerance));
-    for (int d = from; d <= to; ++d)
-        drawer.vertex(wholeDegree(d), d);
-    // A line seen all round closes on its first vertex, which has its tick.
-    drawer.vertex(span->last.angle, span->closed ? std::nullopt : wholeAt(span->last.degrees));
+    if (from <= to) {
+        const std::span<const Angle> inside = wholeDegrees(from, to);
+        for (int k = 0; k <= to - from; ++k) {
+            const int d = backwards ? to - k : from + k;
+            drawer.vertex(inside[d - from], d, true);
+        }
+    }
+    drawer.vertex(finish.angle, span->closed ? std::nullopt : wholeAt(finish.degrees), false);
 }
 
 // The parallels from 80 at the top of the disk's label scale down to -80.
 void drawParallels(Canvas& canvas, const SunProjection& sun, long double tick)
 {
-    for (int lat = 80; lat >= -80; lat -= 10)
-        drawLine(canvas, Parallel{sun, wholeDegree(lat)}, tick);
+    const ParallelTicks ticks(sun, tick);
+    for (int lat = 80; lat >= -80; lat -= 10) {
+        const Angle& a = wholeDegree(lat);
+        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks});
+    }
 }
 
-// The meridians from 90 east to 90 west of the central meridian, each from
-// south to north.
+// The meridians from 90 east to 90 west of the central meridian.
 void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick)
 {
-    for (int lon = -90; lon <= 90; lon += 10)
-        drawLine(canvas, Meridian{sun, wholeDegree(lon)}, tick);
+    for (int lon = -90; lon <= 90; lon += 10) {
+        const Angle& a = wholeDegree(lon);
+        drawLine(canvas, Meridian{sun.meridian(a), sun.meridianSpan(a), tick});
+    }
 }
 
 void drawLabel(Canvas& canvas, const SunProjection& sun, const Angle& lat, const Angle& lon, int value,
@@ -155,20 +217,23 @@ void drawLabel(Canvas& canvas, const SunProjection& sun, const Angle& lat, const
     if (sun.depth(lat, lon) < 0)
         return;
     const Number number(value);
-    const CanvasPoint corner = placeInCorner(sun.place(sun.sky(lat, lon)),
-                                             sun.direction(sun.parallelTangent(lat, lon)),
-                                             sun.direction(sun.meridianTangent(lat, lon)), towards,
+    const Arc parallel = sun.parallel(lat);
+    const CanvasPoint corner = placeInCorner(parallel.at(lon), parallel.direction(lon),
+                                             sun.meridian(lon).direction(lat), towards,
                                              textBox(number.text().size(), em), gap);
     const Dot at = rounded(corner);
     canvas.TextOut(at.x, at.y, number.text());
 }
 
-// Latitudes beside the central meridian, right of it and below their
-// parallel, as the main grid has them.
+// Latitudes beside the central meridian, west of it and south of their
+// parallel: right of it and below in a direct view, as the main grid has
+// them, and the mirror image of that in a projection, where the west side
+// keeps the equator's 0 apart from the 10 rather than the longer -10.
 void drawLatitudeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em)
 {
+    const CanvasPoint towards = sun.direction({1, -1});
     for (int lat = 80; lat >= -80; lat -= 10)
-        drawLabel(canvas, sun, wholeDegree(lat), wholeDegree(0), lat, {1, 1}, gap, em);
+        drawLabel(canvas, sun, wholeDegree(lat), wholeDegree(0), lat, towards, gap, em);
 }
 
 // Longitudes beside the equator, south of it and on the side of their

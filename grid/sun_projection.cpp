@@ -5,14 +5,17 @@
 #include <numbers>
 
 // A heliographic point (latitude phi, longitude lambda) seen from a latitude
-// B0 above the solar equator lies in the sky plane at
+// B0 above the solar equator lies in the sky plane, in solar radii, at
 //   x = cos phi sin lambda
 //   y = sin phi cos B0 - cos phi cos lambda sin B0
 // at the depth
 //   z = sin phi sin B0 + cos phi cos lambda cos B0
 // towards the observer. The plane is then turned by P so that celestial north
-// is up: west = x cos P - y sin P, north = x sin P + y cos P. Everything is
-// carried in extended precision and rounded to pixels only by the drawing.
+// is up: west = x cos P - y sin P, north = x sin P + y cos P. For a fixed
+// latitude or longitude x and y are sums of a constant and multiples of the
+// sine and cosine of the other angle, so each line's image is an arc of an
+// ellipse. Everything is carried in extended precision and rounded to pixels
+// only by the drawing.
 
 namespace grid {
 
@@ -42,23 +45,32 @@ struct WholeDegrees {
     {
         const QuadrantSines q;
         for (int d = -180; d <= 180; ++d) {
-            const int turn = (d + 360) % 360;
-            const long double s = q.value[turn % 90];
-            const long double c = q.value[90 - turn % 90];
+            const int inTurn = (d + 360) % 360;
+            const auto s = static_cast<double>(q.value[inTurn % 90]);
+            const auto c = static_cast<double>(q.value[90 - inTurn % 90]);
             const Angle quadrants[] = {{s, c}, {c, -s}, {-s, -c}, {-c, s}};
-            value[d + 180] = quadrants[turn / 90];
+            value[d + 180] = quadrants[inTurn / 90];
         }
     }
 };
 
 long double degreesOf(const Angle& a) { return atan2l(a.sin, a.cos) / degree; }
 
+Angle angle(long double sin, long double cos) { return {static_cast<double>(sin), static_cast<double>(cos)}; }
+
+const WholeDegrees& table()
+{
+    static const WholeDegrees degrees;
+    return degrees;
+}
+
 } // namespace
 
-const Angle& wholeDegree(int degrees)
+const Angle& wholeDegree(int degrees) { return table().value[degrees + 180]; }
+
+std::span<const Angle> wholeDegrees(int first, int last)
 {
-    static const WholeDegrees table;
-    return table.value[degrees + 180];
+    return std::span(table().value).subspan(first + 180, last - first + 1);
 }
 
 SunProjection::SunProjection(double b0Deg, double pDeg, bool mirror, long double radius, CanvasPoint centre)
@@ -70,15 +82,25 @@ SunProjection::SunProjection(double b0Deg, double pDeg, bool mirror, long double
     const long double sinP = sinl(pDeg * degree);
     const long double cosP = cosl(pDeg * degree);
     const long double toRight = mirror ? -1 : 1; // where west goes on the canvas
-    xx_ = toRight * cosP;
-    xy_ = -toRight * sinP;
-    yx_ = -sinP;
-    yy_ = -cosP;
+    turn_ = {toRight * cosP, -toRight * sinP, -sinP, -cosP};
 }
 
-SkyPoint SunProjection::sky(const Angle& lat, const Angle& lon) const
+// The parallel at lat: (0, sin lat cos B0) + sin lon (cos lat, 0)
+// + cos lon (0, -cos lat sin B0).
+Arc SunProjection::parallel(const Angle& lat) const
 {
-    return {lat.cos * lon.sin, lat.sin * cosB_ - lat.cos * lon.cos * sinB_};
+    const CanvasPoint middle = turn_({0, lat.sin * cosB_});
+    return {{centre_.x + radius_ * middle.x, centre_.y + radius_ * middle.y},
+            {lat.cos, 0},
+            {0, -lat.cos * sinB_},
+            turn_,
+            radius_};
+}
+
+// The meridian at lon: sin lat (0, cos B0) + cos lat (sin lon, -cos lon sin B0).
+Arc SunProjection::meridian(const Angle& lon) const
+{
+    return {centre_, {0, cosB_}, {lon.sin, -lon.cos * sinB_}, turn_, radius_};
 }
 
 long double SunProjection::depth(const Angle& lat, const Angle& lon) const
@@ -86,36 +108,11 @@ long double SunProjection::depth(const Angle& lat, const Angle& lon) const
     return lat.sin * sinB_ + lat.cos * lon.cos * cosB_;
 }
 
-CanvasPoint SunProjection::place(const SkyPoint& p) const
-{
-    return {centre_.x + radius_ * (xx_ * p.x + xy_ * p.y), centre_.y + radius_ * (yx_ * p.x + yy_ * p.y)};
-}
-
 CanvasPoint SunProjection::direction(const SkyPoint& d) const
 {
-    const long double x = xx_ * d.x + xy_ * d.y;
-    const long double y = yx_ * d.x + yy_ * d.y;
-    const long double length = hypotl(x, y);
-    return {x / length, y / length};
-}
-
-// Where a line runs along the line of sight its image stops and turns back,
-// and its derivative vanishes; the image's direction there is that of the
-// second derivative, which never vanishes at the same point.
-SkyPoint SunProjection::parallelTangent(const Angle& lat, const Angle& lon) const
-{
-    const SkyPoint d{lat.cos * lon.cos, lat.cos * lon.sin * sinB_};
-    if (d.x != 0 || d.y != 0)
-        return d;
-    return {-lat.cos * lon.sin, lat.cos * lon.cos * sinB_};
-}
-
-SkyPoint SunProjection::meridianTangent(const Angle& lat, const Angle& lon) const
-{
-    const SkyPoint d{-lat.sin * lon.sin, lat.cos * cosB_ + lat.sin * lon.cos * sinB_};
-    if (d.x != 0 || d.y != 0)
-        return d;
-    return {-lat.cos * lon.sin, -lat.sin * cosB_ + lat.cos * lon.cos * sinB_};
+    const CanvasPoint t = turn_(d);
+    const long double length = sqrtl(t.x * t.x + t.y * t.y);
+    return {t.x / length, t.y / length};
 }
 
 // Along a parallel the depth is rise + front cos(lon): the parallel is seen
@@ -131,9 +128,9 @@ std::optional<Span> SunProjection::parallelSpan(const Angle& lat) const
     if (rise + front < 0)
         return std::nullopt;
     const long double c = -rise / front;
-    const long double s = sqrtl(1 - c * c);
+    const auto s = static_cast<double>(sqrtl(1 - c * c));
     const long double limb = acosl(c) / degree;
-    return Span{{-limb, {-s, c}}, {limb, {s, c}}, false};
+    return Span{{-limb, {-s, static_cast<double>(c)}}, {limb, {s, static_cast<double>(c)}}, false};
 }
 
 // Along a meridian the depth is a sin(lat) + b cos(lat) = rho cos(lat - alpha)
@@ -146,8 +143,8 @@ Span SunProjection::meridianSpan(const Angle& lon) const
     const long double a = sinB_;
     const long double b = lon.cos * cosB_;
     const long double rho = hypotl(a, b);
-    const Angle south = a > 0 ? Angle{-b / rho, a / rho} : Angle{-1, 0};
-    const Angle north = a < 0 ? Angle{b / rho, -a / rho} : Angle{1, 0};
+    const Angle south = a > 0 ? angle(-b / rho, a / rho) : Angle{-1, 0};
+    const Angle north = a < 0 ? angle(b / rho, -a / rho) : Angle{1, 0};
     return {{degreesOf(south), south}, {degreesOf(north), north}, false};
 }
 

@@ -219,8 +219,8 @@ Exact unit(Exact a, Exact b)
 
 class DateGridLabels : public testing::TestWithParam<View> {};
 
-// Latitudes stand beside the central meridian, right of it and below their
-// parallel; longitudes beside the equator, south of it and towards the
+// Latitudes stand beside the central meridian, west of it and south of
+// their parallel; longitudes beside the equator, south of it and towards the
 // central meridian; each clear of both lines by the label offset, so that
 // no line runs through a number.
 TEST_P(DateGridLabels, StandInTheirCornerClearOfBothLines)
@@ -252,10 +252,12 @@ TEST_P(DateGridLabels, StandInTheirCornerClearOfBothLines)
         const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
         const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
         const bool latitudeLabel = k < 17;
-        // The sides the label belongs on: right of the central meridian and
-        // below the parallel, or towards the central meridian and south.
-        const Exact across = latitudeLabel ? Exact{1, 0} : unit(at, sun.canvas(0, 0));
-        const Exact below = latitudeLabel ? Exact{0, 1} : unit(at, sun.canvas(-10, e.lon));
+        // The sides the label belongs on, as the lines run from its point:
+        // west along the parallel, or along it towards the central
+        // meridian; and south along the meridian.
+        const double towardsCentre = e.lon > 0 ? -0.001 : 0.001;
+        const Exact across = unit(at, sun.canvas(e.lat, e.lon + (latitudeLabel ? 0.001 : towardsCentre)));
+        const Exact below = unit(at, sun.canvas(e.lat - 0.001, e.lon));
         int side = 0;
         const Cell cell = cellOf(label);
         EXPECT_GE(clearance(cell, at, meridian, side), print600.off - 1);

@@ -1,5 +1,6 @@
 #include "date_picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -149,7 +150,17 @@ MatchResult matchLines(const std::vector<Stroke>& strokes, const std::vector<Exp
         result.error = what;
         return result;
     };
-    for (const ExpectedLine& line : expected) {
+    for (const ExpectedLine& forwards : expected) {
+        // A line may be drawn from either end: the one whose first vertex is
+        // nearer its first stroke.
+        ExpectedLine line = forwards;
+        if (k < strokes.size()) {
+            const Exact& first = line.vertices.front().at;
+            const Exact& last = line.vertices.back().at;
+            const Point p = strokes[k].to;
+            if (length(p.x - last.x, p.y - last.y) < length(p.x - first.x, p.y - first.y))
+                std::reverse(line.vertices.begin(), line.vertices.end());
+        }
         DrawnLine drawn;
         for (std::size_t i = 0; i < line.vertices.size(); ++i) {
             const ExpectedVertex& v = line.vertices[i];
@@ -185,6 +196,8 @@ MatchResult matchLines(const std::vector<Stroke>& strokes, const std::vector<Exp
                 return fail(describe(line, i, os.str()));
             }
         }
+        if (line.vertices.front().degrees != forwards.vertices.front().degrees)
+            std::reverse(drawn.vertices.begin(), drawn.vertices.end());
         result.lines.push_back(std::move(drawn));
     }
     if (k != strokes.size())

@@ -41,7 +41,7 @@ struct DateReadResult {
 
 DateReadResult readDatePicture(const std::vector<std::string>& calls);
 
-// The vertices drawn for one expected line.
+// The vertices drawn for one expected line, in the expected line's order.
 struct DrawnLine {
     std::vector<Point> vertices;
 };
@@ -51,8 +51,8 @@ struct MatchResult {
     std::string error;            // the first way the strokes fail the expectation
 };
 
-// Walks the strokes along the expected lines: each line starts with a
-// zero-length segment, each further vertex is a segment from the previous
+// Walks the strokes along the expected lines, each drawn from either end:
+// each line starts with a zero-length segment, each further vertex is a segment from the previous
 // one, and a ticked vertex is followed by its tick. A vertex must lie within
 // maxError pixels of its exact place, and a tick must be centred on its
 // vertex, tick pixels long to either side give or take rounding, and

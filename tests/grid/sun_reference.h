@@ -55,9 +55,9 @@ struct ExpectedLine {
     std::vector<ExpectedVertex> vertices;
 };
 
-// The lines in the order they are drawn: the parallels from 80 to -80 along
-// increasing longitude, then the meridians from -90 to 90 from south to
-// north; lines wholly on the far side are left out.
+// The lines in the order they are drawn: the parallels from 80 to -80, each
+// along increasing longitude, then the meridians from -90 to 90, each from
+// south to north; lines wholly on the far side are left out.
 std::vector<ExpectedLine> expectedLines(const SunReference& sun);
 
 } // namespace gridtest
