@@ -14,8 +14,9 @@
 // is up: west = x cos P - y sin P, north = x sin P + y cos P. For a fixed
 // latitude or longitude x and y are sums of a constant and multiples of the
 // sine and cosine of the other angle, so each line's image is an arc of an
-// ellipse. Everything is carried in extended precision and rounded to pixels
-// only by the drawing.
+// ellipse. The arithmetic is carried in extended precision; what is kept
+// (sines, cosines, the arcs' vectors) is stored as doubles, and only the
+// drawing rounds to pixels.
 
 namespace grid {
 

@@ -87,6 +87,7 @@ public:
     {
     }
 
+    // The point at angle t along the line.
     CanvasPoint at(const Angle& t) const
     {
         const long double s = t.sin;
