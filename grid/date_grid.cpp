@@ -1,0 +1,352 @@
+#include "date_grid.h"
+
+#include "date_grid_layout.h"
+#include "date_grid_legend.h"
+#include "drawing_state.h"
+#include "sun_projection.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <math.h>
+#include <optional>
+#include <span>
+#include <string_view>
+
+// Every line is drawn over the visible hemisphere only, from the exact point
+// where it meets the limb (or a pole, or all round) through every whole
+// degree inside, as a polyline of separate segments each from the previous
+// vertex. A tick crosses the line at every whole degree, perpendicular to the
+// line's image there: on a grid turned by P no fixed direction of the canvas
+// crosses every line, and near the poles and the limb the lines turn far from
+// the axis and from its normal, so a tick along either would lie along some
+// of them. At the disk centre with P = 0 the ticks run as the main grid's do.
+
+namespace grid {
+
+namespace {
+
+// An end of a line within this many degrees of a whole degree is that degree.
+constexpr long double wholeTolerance = 1e-9L;
+// The meridians carry ticks as far as the parallels reach; nearer the poles
+// they close in on each other and the ticks would merge into a blot.
+constexpr int lastTickedLatitude = 80;
+
+struct Dot {
+    int x;
+    int y;
+};
+
+// The nearest integer, ties to even, as Round gives it but without a call
+// into the maths library for each of the drawing's thousands of points:
+// adding 1.5 * 2^63 leaves no bits for a fraction in the 64-bit significand
+// of a long double, so the sum is rounded to an integer in the default
+// rounding mode, and the difference is that integer exactly. Good for
+// |v| < 2^53, far beyond every coordinate that fits 32 bits.
+long long nearest(long double v)
+{
+    constexpr long double shift = 0x1.8p63L;
+    const long double sum = v + shift;
+    return static_cast<long long>(static_cast<double>(sum - shift));
+}
+
+Dot rounded(CanvasPoint p) { return {static_cast<int>(nearest(p.x)), static_cast<int>(nearest(p.y))}; }
+
+std::optional<int> wholeAt(long double degrees)
+{
+    const long double whole = nearest(degrees);
+    if (fabsl(degrees - whole) > wholeTolerance)
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+// The decimal text of a signed integer, in a buffer that needs no allocation.
+class Number {
+public:
+    explicit Number(int value) { end_ = std::to_chars(buf_.data(), buf_.data() + buf_.size(), value).ptr; }
+    std::string_view text() const { return {buf_.data(), static_cast<std::size_t>(end_ - buf_.data())}; }
+
+private:
+    std::array<char, 12> buf_{};
+    char* end_;
+};
+
+// Every line and every tick is drawn rightwards or downwards, whichever way
+// it runs more. Pixel surfaces draw one-pixel lines that way natively and
+// leave out the end point as a canvas must; lines the other way round the
+// Qt canvas lays out pixel by pixel itself, which takes longer.
+template <class T>
+bool runsForwards(T dx, T dy)
+{
+    return std::abs(dx) >= std::abs(dy) ? dx >= 0 : dy >= 0;
+}
+
+// Half a tick across a line whose image runs along the unit vector `along`.
+Dot halfTick(CanvasPoint along, long double tick) { return rounded({-along.y * tick, along.x * tick}); }
+
+// The half-ticks across the parallels at every whole degree of longitude.
+// The parallels' images are similar ellipses, stacked along the axis, so at
+// one longitude all of them run the way the equator does: one table serves
+// the seventeen.
+class ParallelTicks {
+public:
+    ParallelTicks(const SunProjection& sun, long double tick)
+    {
+        const Arc equator = sun.parallel(wholeDegree(0));
+        for (int d = -180; d <= 180; ++d)
+            half_[d + 180] = halfTick(equator.direction(wholeDegree(d)), tick);
+    }
+
+    Dot at(int degrees) const { return half_[degrees + 180]; }
+
+private:
+    std::array<Dot, 361> half_;
+};
+
+// A parallel or a meridian: its image, where it is visible, and the half of
+// the tick it carries at a whole degree, if any.
+struct Parallel {
+    Arc arc;
+    std::optional<Span> span;
+    const ParallelTicks& ticks;
+
+    std::optional<Dot> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
+};
+
+struct Meridian {
+    Arc arc;
+    std::optional<Span> span;
+    long double tickLength;
+
+    std::optional<Dot> tick(const Angle& at, int degrees, bool inside) const
+    {
+        if (std::abs(degrees) > lastTickedLatitude)
+            return std::nullopt;
+        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), tickLength);
+    }
+};
+
+// Draws a line's vertices in order, each joined to the previous one, with a
+// tick across the line at every whole degree that carries one. The first
+// vertex gets a segment of zero length, as the main grid's lines begin.
+template <class Line>
+class LineDrawer {
+public:
+    LineDrawer(Canvas& canvas, const Line& line) : canvas_(canvas), line_(line) {}
+
+    // `inside` tells a whole degree strictly inside the visible part from
+    // an end of it.
+    void vertex(const Angle& at, std::optional<int> wholeDegree, bool inside)
+    {
+        const Dot p = rounded(line_.arc.at(at));
+        const Dot from = started_ ? prev_ : p;
+        canvas_.MoveTo(from.x, from.y);
+        canvas_.LineTo(p.x, p.y);
+        prev_ = p;
+        started_ = true;
+        if (!wholeDegree)
+            return;
+        if (std::optional<Dot> half = line_.tick(at, *wholeDegree, inside)) {
+            if (!runsForwards(half->x, half->y))
+                *half = {-half->x, -half->y};
+            canvas_.MoveTo(p.x - half->x, p.y - half->y);
+            canvas_.LineTo(p.x + half->x, p.y + half->y);
+        }
+    }
+
+private:
+    Canvas& canvas_;
+    const Line& line_;
+    Dot prev_{};
+    bool started_ = false;
+};
+
+template <class Line>
+void drawLine(Canvas& canvas, const Line& line)
+{
+    const std::optional<Span>& span = line.span;
+    if (!span)
+        return;
+    // A line seen all round begins and ends at one point, so it is drawn
+    // along increasing degrees and closes on its first vertex, which has the
+    // tick.
+    const CanvasPoint a = line.arc.at(span->first.angle);
+    const CanvasPoint b = line.arc.at(span->last.angle);
+    const bool backwards = !runsForwards(b.x - a.x, b.y - a.y);
+    const LineEnd& start = backwards ? span->last : span->first;
+    const LineEnd& finish = backwards ? span->first : span->last;
+
+    LineDrawer<Line> drawer(canvas, line);
+    drawer.vertex(start.angle, wholeAt(start.degrees), false);
+    const auto from = static_cast<int>(ceill(span->first.degrees + wholeTolerance));
+    const auto to = static_cast<int>(floorl(span->last.degrees - wholeTolerance));
+    if (from <= to) {
+        const std::span<const Angle> inside = wholeDegrees(from, to);
+        for (int k = 0; k <= to - from; ++k) {
+            const int d = backwards ? to - k : from + k;
+            drawer.vertex(inside[d - from], d, true);
+        }
+    }
+    drawer.vertex(finish.angle, span->closed ? std::nullopt : wholeAt(finish.degrees), false);
+}
+
+// The parallels from 80 at the top of the disk's label scale down to -80.
+void drawParallels(Canvas& canvas, const SunProjection& sun, long double tick)
+{
+    const ParallelTicks ticks(sun, tick);
+    for (int lat = 80; lat >= -80; lat -= 10) {
+        const Angle& a = wholeDegree(lat);
+        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks});
+    }
+}
+
+// The meridians from 90 east to 90 west of the central meridian.
+void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick)
+{
+    for (int lon = -90; lon <= 90; lon += 10) {
+        const Angle& a = wholeDegree(lon);
+        drawLine(canvas, Meridian{sun.meridian(a), sun.meridianSpan(a), tick});
+    }
+}
+
+void drawLabel(Canvas& canvas, const SunProjection& sun, const Angle& lat, const Angle& lon, int value,
+               CanvasPoint towards, long double gap, long double em)
+{
+    if (sun.depth(lat, lon) < 0)
+        return;
+    const Number number(value);
+    const Arc parallel = sun.parallel(lat);
+    const CanvasPoint corner = placeInCorner(parallel.at(lon), parallel.direction(lon),
+                                             sun.meridian(lon).direction(lat), towards,
+                                             textBox(number.text().size(), em), gap);
+    const Dot at = rounded(corner);
+    canvas.TextOut(at.x, at.y, number.text());
+}
+
+// Latitudes beside the central meridian, west of it and south of their
+// parallel: right of it and below in a direct view, as the main grid has
+// them, and the mirror image of that in a projection, where the west side
+// keeps the equator's 0 apart from the 10 rather than the longer -10.
+void drawLatitudeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em)
+{
+    const CanvasPoint towards = sun.direction({1, -1});
+    for (int lat = 80; lat >= -80; lat -= 10)
+        drawLabel(canvas, sun, wholeDegree(lat), wholeDegree(0), lat, towards, gap, em);
+}
+
+// Longitudes beside the equator, south of it and on the side of their
+// meridian towards the central one, as the main grid has them. The central
+// meridian's crossing carries the equator's label; the meridians at 90
+// degrees hug the limb and go without.
+void drawLongitudeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em)
+{
+    for (int lon = -80; lon <= 80; lon += 10) {
+        if (lon == 0)
+            continue;
+        const CanvasPoint towards = sun.direction({lon < 0 ? 1.0L : -1.0L, -1});
+        drawLabel(canvas, sun, wholeDegree(0), wholeDegree(lon), lon, towards, gap, em);
+    }
+}
+
+// Thin lines along the axis, 4 label offsets long and centred on the limb,
+// each drawn from the north end's side.
+void drawAxisMarks(Canvas& canvas, const SunProjection& sun, long double off)
+{
+    const CanvasPoint c = sun.centre();
+    const CanvasPoint north = sun.direction({0, 1});
+    const long double r = sun.radius();
+    for (const long double limb : {r, -r}) {
+        const Dot from = rounded({c.x + (limb + 2 * off) * north.x, c.y + (limb + 2 * off) * north.y});
+        const Dot to = rounded({c.x + (limb - 2 * off) * north.x, c.y + (limb - 2 * off) * north.y});
+        canvas.MoveTo(from.x, from.y);
+        canvas.LineTo(to.x, to.y);
+    }
+}
+
+void drawText(Canvas& canvas, CanvasPoint at, std::string_view text)
+{
+    const Dot p = rounded(at);
+    canvas.TextOut(p.x, p.y, text);
+}
+
+void drawCompass(Canvas& canvas, const Surroundings& s, bool mirror)
+{
+    drawText(canvas, s.north, "N");
+    drawText(canvas, mirror ? s.right : s.left, "E");
+    drawText(canvas, s.south, "S");
+    drawText(canvas, mirror ? s.left : s.right, "W");
+}
+
+void drawLegend(Canvas& canvas, const Surroundings& s, const DateGridOptions& options)
+{
+    const auto lines = legendLines(options);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        drawText(canvas, {s.legend.x, s.legend.y + k * s.legendLineStep}, lines[k]);
+}
+
+} // namespace
+
+void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
+{
+    const int savedSize = canvas.FontSize();
+    const Metrics m = metricsOf({options.radius, options.resolution, true, options.lineFactor});
+    const PenWidths pens = printPenWidths(options.resolution, options.lineFactor);
+    const int r = options.radius;
+    canvas.SetPenWidth(pens.main);
+    canvas.Ellipse(m.left, m.top, m.left + 2 * r, m.top + 2 * r);
+
+    const SunView& view = options.view;
+    const SunProjection sun(view.b0Deg, view.pDeg, options.mirror, r,
+                            {static_cast<long double>(r) + m.left, static_cast<long double>(r) + m.top});
+    drawParallels(canvas, sun, m.tick);
+    drawMeridians(canvas, sun, m.tick);
+    const long double labelEm = emPixels(savedSize, options.resolution);
+    drawLatitudeLabels(canvas, sun, m.off, labelEm);
+    drawLongitudeLabels(canvas, sun, m.off, labelEm);
+
+    canvas.SetPenWidth(pens.thin);
+    drawAxisMarks(canvas, sun, m.off);
+    const Surroundings around = surroundings(r, m, labelEm, emPixels(3 * savedSize, options.resolution));
+    drawCompass(canvas, around, options.mirror);
+    canvas.SetFontSize(3 * savedSize);
+    drawLegend(canvas, around, options);
+
+    canvas.SetPenWidth(1);
+    canvas.SetFontSize(savedSize);
+}
+
+// Lines, ticks, axis marks and degree labels stay within the reach below of
+// the disk's box; the letters and the legend stand where `surroundings` puts
+// them. A value is safe when it rounds into the 32-bit range.
+bool dateGridFitsPixelRange(std::int64_t radius, std::int32_t resolution, int fontSize)
+{
+    const Metrics m = metricsOf({0, resolution, true, 0});
+    const long double r = radius;
+    const long double labelEm = emPixels(fontSize, resolution);
+    const TextBox label = textBox(3, labelEm);
+    const long double reach = 3.0L * std::llabs(m.off) + std::llabs(m.tick) + label.width + label.height + 2;
+    const Surroundings s = surroundings(r, m, labelEm, emPixels(3 * fontSize, resolution));
+
+    long double low = 0;
+    long double high = 0;
+    auto take = [&](long double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    };
+    for (const long double corner : {0.0L, 2 * r})
+        for (const long double side : {-reach, reach}) {
+            take(m.left + corner + side);
+            take(m.top + corner + side);
+        }
+    for (const CanvasPoint p : {s.north, s.south, s.left, s.right, s.legend}) {
+        take(p.x);
+        take(p.y);
+    }
+    take(s.legend.y + (legendLineCount - 1) * s.legendLineStep);
+    return low >= std::numeric_limits<std::int32_t>::min() + 1.0L
+        && high <= std::numeric_limits<std::int32_t>::max() - 1.0L;
+}
+
+} // namespace grid

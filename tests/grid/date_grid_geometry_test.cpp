@@ -1,0 +1,344 @@
+// The date grid's geometry on the recording canvas, against a projection
+// worked out apart from the drawing (sun_reference.h): every vertex, where
+// the lines meet the limb, the ticks, the labels and the marks around the
+// disk, for the Sun's orientations through the year, direct and mirrored.
+
+#include "date_grid.h"
+#include "date_picture.h"
+#include "drawing_state.h"
+#include "sun_reference.h"
+#include "trace_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gridtest::DatePicture;
+using gridtest::Exact;
+using gridtest::Point;
+
+struct View {
+    std::string name;
+    double b0;
+    double p;
+    bool mirror;
+};
+
+void PrintTo(const View& v, std::ostream* os) { *os << v.name; }
+
+std::string viewName(const View& v) { return v.name; }
+
+constexpr int resolution = 600;
+constexpr int fontSize = 8;
+const grid::Metrics print600{189, 189, 17, 28};
+
+grid::DateGridOptions optionsFor(const View& v, std::int32_t radius)
+{
+    return {{v.b0, v.p, 123.456}, "2026-03-06 00:00 UT", radius, resolution, 3, 250, v.mirror};
+}
+
+gridtest::SunReference referenceFor(const View& v, std::int32_t radius)
+{
+    return {v.b0, v.p, v.mirror, static_cast<double>(radius), static_cast<double>(radius + print600.left),
+            static_cast<double>(radius + print600.top)};
+}
+
+// Draws and reads the drawing, failing the test when its calls are out of order.
+#define READ_DATE_PICTURE(pic, options)                                                              \
+    grid::TraceCanvas pic##Canvas(fontSize);                                                         \
+    grid::drawDateGrid(pic##Canvas, (options));                                                      \
+    const gridtest::DateReadResult pic##Read = gridtest::readDatePicture(pic##Canvas.calls());       \
+    ASSERT_EQ(pic##Read.error, "");                                                                  \
+    const DatePicture& pic = pic##Read.picture
+
+// The Sun's orientations over a year: B0 within 7.25 degrees either way, P
+// within 26, seen directly and in projection.
+std::vector<View> yearViews()
+{
+    std::vector<View> views;
+    for (const double b0 : {-7.25, 0.0, 7.25})
+        for (const double p : {-26.0, -22.7, 0.0, 13.0, 26.0})
+            for (const bool mirror : {false, true}) {
+                auto part = [](double value) {
+                    std::string s = std::to_string(std::fabs(value));
+                    s.erase(s.find_last_not_of('0') + 1);
+                    if (s.back() == '.')
+                        s.pop_back();
+                    std::replace(s.begin(), s.end(), '.', '_');
+                    return (value < 0 ? "minus_" : "") + s;
+                };
+                views.push_back({"b0_" + part(b0) + "_p_" + part(p) + (mirror ? "_mirrored" : "_direct"), b0, p,
+                                 mirror});
+            }
+    return views;
+}
+
+// ---- every vertex and tick against the reference ---------------------------
+
+class DateGridProjection : public testing::TestWithParam<View> {};
+
+// At the largest radius the program must draw exactly, every vertex lies
+// within a pixel of its exact place, the lines' ends lie on the limb, no
+// point of the far side is drawn (each line has exactly the visible whole
+// degrees), and every tick crosses its line at a right angle.
+TEST_P(DateGridProjection, VerticesLieWithinAPixelAtRadius6000AndLinesEndOnTheLimb)
+{
+    const View& v = GetParam();
+    constexpr std::int32_t radius = 6000;
+    READ_DATE_PICTURE(pic, optionsFor(v, radius));
+    const gridtest::SunReference sun = referenceFor(v, radius);
+    const std::vector<gridtest::ExpectedLine> expected = gridtest::expectedLines(sun);
+
+    const gridtest::MatchResult match = gridtest::matchLines(pic.strokes, expected, print600.tick, 1.0);
+    ASSERT_EQ(match.error, "");
+
+    const Exact c = sun.centre();
+    int limbEnds = 0;
+    for (std::size_t l = 0; l < expected.size(); ++l)
+        for (std::size_t i = 0; i < expected[l].vertices.size(); ++i) {
+            if (!expected[l].vertices[i].onLimb)
+                continue;
+            const Point p = match.lines[l].vertices[i];
+            EXPECT_NEAR(std::hypot(p.x - c.x, p.y - c.y), radius, 1.0) << expected[l].name << " vertex " << i;
+            ++limbEnds;
+        }
+    EXPECT_GT(limbEnds, 0);
+}
+
+// Beyond the year's range: at B0 = 35 the parallels at 60 and above are seen
+// all round and those at -60 and below not at all, and the central meridian
+// meets the limb head on at a whole degree (-55), where its image turns back.
+INSTANTIATE_TEST_SUITE_P(
+    Year, DateGridProjection, testing::ValuesIn(yearViews()),
+    [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Steep, DateGridProjection,
+    testing::Values(View{"b0_35_lines_wholly_visible_and_hidden", 35, 10, false},
+                    View{"b0_minus_35_mirrored", -35, -10, true}),
+    [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
+
+// ---- the orientation, with numbers worked by hand ---------------------------
+
+struct Orientation {
+    std::string name;
+    double b0;
+    double p;
+    bool mirror;
+    Point meridianSouth; // the central meridian's ends
+    Point meridianNorth;
+    Point equatorEast;   // the equator's ends
+    Point equatorWest;
+};
+
+void PrintTo(const Orientation& o, std::ostream* os) { *os << o.name; }
+
+class DateGridOrientation : public testing::TestWithParam<Orientation> {};
+
+// A disk of radius 1000 centred at (1189, 1189). P turns the axis's north end
+// towards east, which is on the left of a direct view; B0 above zero brings
+// the north pole in from the limb by 1000 (1 - cos B0) pixels.
+TEST_P(DateGridOrientation, AxisAndEquatorEndWhereTheViewPutsThem)
+{
+    const Orientation& o = GetParam();
+    const View v{o.name, o.b0, o.p, o.mirror};
+    constexpr std::int32_t radius = 1000;
+    READ_DATE_PICTURE(pic, optionsFor(v, radius));
+    const std::vector<gridtest::ExpectedLine> expected = gridtest::expectedLines(referenceFor(v, radius));
+    const gridtest::MatchResult match = gridtest::matchLines(pic.strokes, expected, print600.tick, 1.0);
+    ASSERT_EQ(match.error, "");
+
+    std::map<std::string, std::vector<Point>> lines;
+    for (std::size_t l = 0; l < expected.size(); ++l)
+        lines[expected[l].name] = match.lines[l].vertices;
+    EXPECT_EQ(lines["meridian 0"].front(), o.meridianSouth);
+    EXPECT_EQ(lines["meridian 0"].back(), o.meridianNorth);
+    EXPECT_EQ(lines["parallel 0"].front(), o.equatorEast);
+    EXPECT_EQ(lines["parallel 0"].back(), o.equatorWest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DateGridOrientation,
+    testing::Values(
+        Orientation{"upright_direct", 0, 0, false, {1189, 2189}, {1189, 189}, {189, 1189}, {2189, 1189}},
+        Orientation{"upright_mirrored", 0, 0, true, {1189, 2189}, {1189, 189}, {2189, 1189}, {189, 1189}},
+        // sin 30 = 0.5, cos 30 = 0.866
+        Orientation{"p_30_direct", 0, 30, false, {1689, 2055}, {689, 323}, {323, 1689}, {2055, 689}},
+        Orientation{"p_30_mirrored", 0, 30, true, {689, 2055}, {1689, 323}, {2055, 1689}, {323, 689}},
+        Orientation{"p_minus_30_direct", 0, -30, false, {689, 2055}, {1689, 323}, {323, 689}, {2055, 1689}},
+        // cos 12 = 0.978: the pole stands 22 pixels inside the limb.
+        Orientation{"b0_12_shows_the_north_pole", 12, 0, false, {1189, 2189}, {1189, 211}, {189, 1189}, {2189, 1189}},
+        Orientation{"b0_minus_12_shows_the_south_pole", -12, 0, false, {1189, 2167}, {1189, 189}, {189, 1189},
+                    {2189, 1189}}),
+    [](const testing::TestParamInfo<Orientation>& info) { return info.param.name; });
+
+// ---- labels -----------------------------------------------------------------
+
+// A text cell no larger than the drawing's font puts it: digits about 0.55 of
+// the font's height wide, the cell 1.15 of it high.
+struct Cell {
+    double x1, y1, x2, y2;
+};
+
+Cell cellOf(const gridtest::Label& label)
+{
+    const double em = fontSize * resolution / 72.0;
+    return {static_cast<double>(label.at.x), static_cast<double>(label.at.y),
+            label.at.x + 0.55 * em * static_cast<double>(label.text.size()), label.at.y + 1.15 * em};
+}
+
+// How far the cell stays from the line through `at` along `dir`, and on
+// which side of it (the sign of the cross product).
+double clearance(const Cell& c, Exact at, Exact dir, int& side)
+{
+    double lo = 1e300;
+    double hi = -1e300;
+    for (const double x : {c.x1, c.x2})
+        for (const double y : {c.y1, c.y2}) {
+            const double cross = dir.x * (y - at.y) - dir.y * (x - at.x);
+            lo = std::min(lo, cross);
+            hi = std::max(hi, cross);
+        }
+    side = lo > 0 ? 1 : hi < 0 ? -1 : 0;
+    return side > 0 ? lo : -hi;
+}
+
+int sideOf(Exact dir, Exact d) { return dir.x * d.y - dir.y * d.x > 0 ? 1 : -1; }
+
+Exact unit(Exact a, Exact b)
+{
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    return {(b.x - a.x) / l, (b.y - a.y) / l};
+}
+
+class DateGridLabels : public testing::TestWithParam<View> {};
+
+// Latitudes stand beside the central meridian, west of it and south of
+// their parallel; longitudes beside the equator, south of it and towards the
+// central meridian; each clear of both lines by the label offset, so that
+// no line runs through a number.
+TEST_P(DateGridLabels, StandInTheirCornerClearOfBothLines)
+{
+    const View& v = GetParam();
+    constexpr std::int32_t radius = 2953;
+    READ_DATE_PICTURE(pic, optionsFor(v, radius));
+    const gridtest::SunReference sun = referenceFor(v, radius);
+
+    struct Expected {
+        std::string text;
+        double lat;
+        double lon;
+    };
+    std::vector<Expected> expected;
+    for (int lat = 80; lat >= -80; lat -= 10)
+        expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
+    for (int lon = -80; lon <= 80; lon += 10)
+        if (lon != 0)
+            expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
+    ASSERT_EQ(pic.labels.size(), expected.size());
+
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const Expected& e = expected[k];
+        const gridtest::Label& label = pic.labels[k];
+        SCOPED_TRACE("label " + e.text + " at latitude " + std::to_string(e.lat));
+        EXPECT_EQ(label.text, e.text);
+        const Exact at = sun.canvas(e.lat, e.lon);
+        const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
+        const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
+        const bool latitudeLabel = k < 17;
+        // The sides the label belongs on, as the lines run from its point:
+        // west along the parallel, or along it towards the central
+        // meridian; and south along the meridian.
+        const double towardsCentre = e.lon > 0 ? -0.001 : 0.001;
+        const Exact across = unit(at, sun.canvas(e.lat, e.lon + (latitudeLabel ? 0.001 : towardsCentre)));
+        const Exact below = unit(at, sun.canvas(e.lat - 0.001, e.lon));
+        int side = 0;
+        const Cell cell = cellOf(label);
+        EXPECT_GE(clearance(cell, at, meridian, side), print600.off - 1);
+        EXPECT_EQ(side, sideOf(meridian, across));
+        EXPECT_GE(clearance(cell, at, parallel, side), print600.off - 1);
+        EXPECT_EQ(side, sideOf(parallel, below));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DateGridLabels,
+    testing::Values(View{"upright_direct", 0, 0, false}, View{"b0_7_25_p_26_direct", 7.25, 26, false},
+                    View{"b0_minus_7_25_p_minus_26_mirrored", -7.25, -26, true},
+                    View{"b0_7_25_p_minus_22_7_mirrored", 7.25, -22.7, true}),
+    [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
+
+// ---- marks around the disk ----------------------------------------------------
+
+class DateGridMarks : public testing::TestWithParam<View> {};
+
+// The axis marks lie along the axis, 4 label offsets long and centred where
+// the axis meets the limb; N stands above the disk and S below it, E left of
+// it in a direct view and right of it in a projection, all beyond the axis
+// marks' reach; the legend's lines start at the disk's left edge below S.
+TEST_P(DateGridMarks, AxisEndsAndCompassStandWhereTheViewPutsThem)
+{
+    const View& v = GetParam();
+    constexpr std::int32_t radius = 2953;
+    READ_DATE_PICTURE(pic, optionsFor(v, radius));
+    const gridtest::SunReference sun = referenceFor(v, radius);
+    const Exact c = sun.centre();
+    const Exact north = sun.axisNorth();
+    const double r = radius;
+    const double off = print600.off;
+
+    ASSERT_EQ(pic.axisMarks.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "north end" : "south end");
+        const gridtest::Stroke& s = pic.axisMarks[k];
+        const double sign = k == 0 ? 1 : -1;
+        const Exact limb{c.x + sign * r * north.x, c.y + sign * r * north.y};
+        EXPECT_NEAR((s.from.x + s.to.x) / 2.0, limb.x, 1.0);
+        EXPECT_NEAR((s.from.y + s.to.y) / 2.0, limb.y, 1.0);
+        EXPECT_NEAR(std::hypot(s.to.x - s.from.x, s.to.y - s.from.y), 4 * off, 1.5);
+        const double across = (s.to.x - s.from.x) * north.y - (s.to.y - s.from.y) * north.x;
+        EXPECT_LE(std::fabs(across), 1.5);
+    }
+
+    std::map<std::string, Point> letters;
+    for (const gridtest::Label& l : pic.compass)
+        letters[l.text] = l.at;
+    ASSERT_EQ(letters.size(), 4u);
+    // Each letter's cell, about a font height each way from its corner,
+    // straddles the line through the centre that points at it.
+    const double reach = r + 2 * off;
+    const double em = fontSize * resolution / 72.0;
+    const Point left = letters[v.mirror ? "W" : "E"];
+    const Point right = letters[v.mirror ? "E" : "W"];
+    EXPECT_LT(letters["N"].y, c.y - reach);
+    EXPECT_GT(letters["S"].y, c.y + reach);
+    EXPECT_LT(left.x, c.x - reach);
+    EXPECT_GT(right.x, c.x + reach);
+    for (const char* upright : {"N", "S"})
+        EXPECT_TRUE(letters[upright].x < c.x && c.x < letters[upright].x + em) << upright;
+    for (const Point side : {left, right})
+        EXPECT_TRUE(side.y < c.y && c.y < side.y + em) << side;
+
+    ASSERT_FALSE(pic.legend.empty());
+    long long y = letters["S"].y;
+    for (const gridtest::Label& line : pic.legend) {
+        EXPECT_EQ(line.at.x, print600.left) << line.text;
+        EXPECT_GT(line.at.y, y) << line.text;
+        y = line.at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DateGridMarks,
+    testing::Values(View{"upright_direct", 0, 0, false}, View{"upright_mirrored", 0, 0, true},
+                    View{"b0_minus_7_25_p_minus_22_7_direct", -7.25, -22.7, false},
+                    View{"b0_7_25_p_22_7_mirrored", 7.25, 22.7, true}),
+    [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
+
+} // namespace
