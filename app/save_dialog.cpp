@@ -13,11 +13,6 @@ SaveDrawingDialog::SaveDrawingDialog(QWidget* parent, const QString& folder, con
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setLabelText(QFileDialog::LookIn, QStringLiteral("Složka:"));
-    setLabelText(QFileDialog::FileName, QStringLiteral("Název souboru:"));
-    setLabelText(QFileDialog::FileType, QStringLiteral("Typ souboru:"));
-    setLabelText(QFileDialog::Accept, QStringLiteral("Uložit"));
-    setLabelText(QFileDialog::Reject, QStringLiteral("Zrušit"));
     setNameFilters({exportFilter(ExportFormat::Pdf), exportFilter(ExportFormat::Svg)});
     selectNameFilter(exportFilter(ExportFormat::Pdf));
     setDirectory(folder);

@@ -3,7 +3,10 @@
 
 #include "window_fixture.h"
 
+#include "save_dialog.h"
+
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +30,11 @@ TEST_F(WindowTest, QtDialogsSpeakCzech)
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(shownText(buttons->button(QDialogButtonBox::Ok)), QStringLiteral("Tisk"));
     EXPECT_EQ(shownText(buttons->button(QDialogButtonBox::Cancel)), QStringLiteral("Zrušit"));
+
+    SaveDrawingDialog save(&form, QDir::tempPath(), QStringLiteral("sit"));
+    EXPECT_EQ(save.labelText(QFileDialog::Accept).remove(u'&'), QStringLiteral("Uložit"));
+    EXPECT_EQ(save.labelText(QFileDialog::Reject).remove(u'&'), QStringLiteral("Zrušit"));
+    EXPECT_EQ(save.labelText(QFileDialog::FileName).remove(u'&'), QStringLiteral("Název souboru:"));
 }
 
 TEST_F(WindowTest, TheProgramsOwnTextsStayAsTheyAre)

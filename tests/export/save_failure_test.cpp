@@ -10,6 +10,10 @@
 
 #include <csignal>
 #include <optional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,6 +62,54 @@ public:
 private:
     rlimit before_{};
     void (*previousHandler_)(int) = nullptr;
+};
+
+// While it lives, nothing can be created in a folder: its write permission is
+// taken away, or, for root, who writes whatever the permissions say, the
+// folder is made immutable (which needs a file system that keeps the flag).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& path)
+        : path_(path)
+    {
+        if (geteuid() != 0) {
+            made_ = QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return;
+        }
+        made_ = setImmutable(true);
+    }
+    ~UnwritableFolder()
+    {
+        if (!made_)
+            return;
+        if (geteuid() != 0)
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        else
+            setImmutable(false);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    bool made() const { return made_; }
+
+private:
+    bool setImmutable(bool immutable) const
+    {
+        const int fd = open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+        return done;
+    }
+
+    QString path_;
+    bool made_ = false;
 };
 
 } // namespace
@@ -125,16 +177,16 @@ TEST_F(SaveFailureTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
     EXPECT_EQ(contentsOf(target), "old");
 }
 
-// Root may write into any folder, whatever its permissions say.
 TEST_F(SaveFailureTest, AFolderWithoutWritePermissionLeavesTheOldFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into folders without write permission";
     const QString target = file(QStringLiteral("sit.pdf"));
     writeFile(target, "old");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    expectFailure(QStringLiteral("sit.pdf"),
-                  QStringLiteral("Soubor „%1“ nelze uložit: do složky „%2“ nelze zapisovat.").arg(target, dir.path()));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        const UnwritableFolder readOnly(dir.path());
+        if (!readOnly.made())
+            GTEST_SKIP() << "this file system cannot make a folder unwritable for root";
+        expectFailure(QStringLiteral("sit.pdf"),
+                      QStringLiteral("Soubor „%1“ nelze uložit: do složky „%2“ nelze zapisovat.").arg(target, dir.path()));
+    }
     EXPECT_EQ(contentsOf(target), "old");
 }
