@@ -2,6 +2,7 @@
 
 #include "command_error.h"
 #include "command_runner.h"
+#include "date_grid_window.h"
 #include "diameter_refusal.h"
 #include "drawing_export.h"
 #include "error_box.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -269,7 +271,20 @@ void TForm1::datumClick()
     // does.
     connect(&dialog, &SunPositionDialog::bItemChosen, this,
             [this](int b) { RadioGroup1Items->button(b)->setChecked(true); });
+    // The window opens once the dialog has closed: while the modal dialog
+    // is up, no other window takes input.
+    std::optional<QDateTime> gridInstant;
+    connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
     dialog.exec();
+    if (gridInstant)
+        openDateGrid(*gridInstant);
+}
+
+DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
+{
+    auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
+    window->show();
+    return window;
 }
 
 void TForm1::ulozitClick()
