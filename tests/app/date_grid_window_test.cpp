@@ -4,6 +4,7 @@
 
 #include "command_error.h"
 #include "date_grid_window.h"
+#include "drawn_legend.h"
 #include "trace_canvas.h"
 #include "window_fixture.h"
 
@@ -45,22 +46,6 @@ std::vector<ShownBox> boxesDuring(const std::function<void()>& action)
     QTest::qWait(50);
     poll.stop();
     return shown;
-}
-
-// The legend's lines of a drawing: the texts drawn at the legend's size.
-std::vector<std::string> legendOf(const PaperDrawing& drawing)
-{
-    grid::TraceCanvas canvas(8);
-    drawing.draw(canvas);
-    std::vector<std::string> lines;
-    bool legend = false;
-    for (const std::string& call : canvas.calls()) {
-        if (call.rfind("FontSize ", 0) == 0)
-            legend = call == "FontSize 24";
-        else if (legend && call.rfind("TextOut ", 0) == 0)
-            lines.push_back(call.substr(call.find(' ', call.find(' ', 8) + 1) + 1));
-    }
-    return lines;
 }
 
 // The box of the pixels that differ from the background.
@@ -207,7 +192,7 @@ TEST_F(DateGridWindowTest, StartsWithTheMainWindowsDiameterAndLineWidth)
         ASSERT_NO_FATAL_FAILURE(open(march6));
         EXPECT_EQ(diameter()->text(), QString::fromLatin1(row.diameter));
         EXPECT_EQ(windowControl<QComboBox>("lineWidth")->currentIndex(), row.lineIndex);
-        const std::vector<std::string> legend = legendOf(window->paperDrawing(600));
+        const std::vector<std::string> legend = drawnLegend(window->paperDrawing(600));
         ASSERT_EQ(legend.size(), 5u);
         EXPECT_EQ(legend[0], "2026-03-06 00:00 UT");
         EXPECT_EQ(legend[4], row.legendDiameter);
