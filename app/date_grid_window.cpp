@@ -28,6 +28,9 @@ namespace {
 
 // As the main window's tool bar.
 constexpr int toolBarHeight = 53;
+// Around the drawing, so that it does not touch the tool bar or the
+// window's edges.
+constexpr int drawingMargin = 8;
 constexpr int defaultLineIndex = 2;
 
 template <class W>
@@ -189,7 +192,10 @@ PaperLayout DateGridWindow::shownLayout() const
     };
 }
 
-QRect DateGridWindow::drawingArea() const { return rect().adjusted(0, toolBarHeight, 0, 0); }
+QRect DateGridWindow::drawingArea() const
+{
+    return rect().adjusted(drawingMargin, toolBarHeight + drawingMargin, -drawingMargin, -drawingMargin);
+}
 
 QRect DateGridWindow::shownDisk() const
 {

@@ -60,7 +60,8 @@ public:
     std::int32_t shownDiameter() const { return shownDiameter_; }
     std::int32_t shownResolution() const { return fit_.resolution; }
     QRect shownDisk() const;
-    // The area below the tool bar that the drawing is fitted to.
+    // The area below the tool bar, less a margin, that the drawing is
+    // fitted to.
     QRect drawingArea() const;
 
 protected:

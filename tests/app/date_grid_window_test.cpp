@@ -241,17 +241,20 @@ TEST_F(DateGridWindowTest, TheWholeDrawingFitsTheWindowAndFollowsItsSize)
         window->resize(row.size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == row.size; }));
         window->repaint();
-        const QImage image = drawing();
-        const QRect inked = inkedBox(image, background());
+        // Everything below the tool bar.
+        const QRect area = window->drawingArea();
+        const int toolBar = windowControl<QWidget>("toolBar")->height();
+        const QRect below(0, toolBar, window->width(), window->height() - toolBar);
+        const QRect inked = inkedBox(windowPicture().copy(below), background()).translated(below.topLeft());
         ASSERT_FALSE(inked.isEmpty());
-        EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(inked)) << inked.x() << "," << inked.y() << " "
-                                                                    << inked.width() << "x" << inked.height();
+        EXPECT_TRUE(area.contains(inked)) << inked.x() << "," << inked.y() << " " << inked.width() << "x"
+                                          << inked.height();
         const double step = 1.0 / window->shownResolution();
-        const double filled = std::max(double(inked.width()) / image.width(), double(inked.height()) / image.height());
+        const double filled = std::max(double(inked.width()) / area.width(), double(inked.height()) / area.height());
         EXPECT_GE(filled, 1 - 2 * step);
         // The drawing is centred.
-        EXPECT_NEAR(inked.left(), image.width() - 1 - inked.right(), 2);
-        EXPECT_NEAR(inked.top(), image.height() - 1 - inked.bottom(), 2);
+        EXPECT_NEAR(inked.left() - area.left(), area.right() - inked.right(), 2);
+        EXPECT_NEAR(inked.top() - area.top(), area.bottom() - inked.bottom(), 2);
         const int disk = window->shownDisk().width();
         EXPECT_NE(disk, previousDisk);
         previousDisk = disk;
