@@ -11,8 +11,8 @@
 
 class DateGridWindow;
 class QButtonGroup;
-class QDateTime;
 class QComboBox;
+class QDateTime;
 class QFrame;
 class QGroupBox;
 class QKeyEvent;
