@@ -1,5 +1,7 @@
 #include "qt_canvas.h"
 
+#include "lone_lines.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -40,12 +42,17 @@ int QtCanvas::pixelsForPoints(int points, int dpi) { return mulDiv(points, dpi, 
 int QtCanvas::pointsForPixels(int pixels, int dpi) { return mulDiv(pixels, 72, dpi); }
 
 QtCanvas::QtCanvas(QPainter& painter, const QColor& brush, const QFont& font)
+    : QtCanvas(painter, brush, font, painter.device()->logicalDpiY())
+{
+}
+
+QtCanvas::QtCanvas(QPainter& painter, const QColor& brush, const QFont& font, int dpiY)
     : painter_(painter)
     , brush_(brush)
     , font_(font)
     , metrics_(font, painter.device())
-    , dpiY_(painter.device()->logicalDpiY())
-    , surface_(painter.device()->width(), painter.device()->height())
+    , dpiY_(dpiY)
+    , surface_(painter.transform().inverted().mapRect(QRect(0, 0, painter.device()->width(), painter.device()->height())))
     , fontHeight_(font.pixelSize())
 {
     painter_.setBrush(brush_);
@@ -90,11 +97,12 @@ void QtCanvas::addHairline(QPoint from, QPoint to)
     const long long db = alongX ? dy : dx;
     const long long steps = std::llabs(da);
     const int step = da < 0 ? -1 : 1;
+    const long long low = alongX ? surface_.left() : surface_.top();
     const long long extent = alongX ? surface_.width() : surface_.height();
 
     // The steps i whose a0 + i * step lies on the surface, give or take one.
-    const long long toLow = step * (-1 - static_cast<long long>(a0));
-    const long long toHigh = step * (extent - a0);
+    const long long toLow = step * (low - 1 - a0);
+    const long long toHigh = step * (low + extent - a0);
     const long long first = std::max(0LL, std::min(toLow, toHigh));
     const long long last = std::min(steps - 1, std::max(toLow, toHigh));
     if (first > last)
@@ -154,11 +162,15 @@ void QtCanvas::TextOut(int x, int y, std::string_view text)
 void QtCanvas::SetPenWidth(int width)
 {
     flushLines();
-    // Hairlines stop short of their end point; wide lines get round ends so
-    // that the segments of a curve join smoothly.
-    const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::FlatCap;
-    painter_.setPen(QPen(Qt::black, width, Qt::SolidLine, cap, Qt::RoundJoin));
+    penWidth_ = width;
+    painter_.setPen(pen(Qt::RoundCap));
     pixelHairlines_ = width <= 1 && painter_.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+// Hairlines stop short of their end point; wide lines get the given ends.
+QPen QtCanvas::pen(Qt::PenCapStyle wideCap) const
+{
+    return QPen(Qt::black, penWidth_, Qt::SolidLine, penWidth_ > 1 ? wideCap : Qt::FlatCap, Qt::RoundJoin);
 }
 
 int QtCanvas::FontSize() const { return pointsForPixels(fontHeight_, dpiY_); }
@@ -174,7 +186,15 @@ void QtCanvas::flushLines()
 {
     if (lines_.isEmpty())
         return;
+    const QVector<QLine> lone = penWidth_ > 1 ? takeLoneSlantedLines(lines_) : QVector<QLine>();
     painter_.drawLines(lines_);
+    if (!lone.isEmpty()) {
+        // Every line is the same opaque black, so these cover the same
+        // pixels drawn after the others as drawn among them.
+        painter_.setPen(pen(Qt::SquareCap));
+        painter_.drawLines(lone);
+        painter_.setPen(pen(Qt::RoundCap));
+    }
     lines_.clear();
 }
 

@@ -60,6 +60,7 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     showOrientation();
     connect(time_, &QDateTimeEdit::dateTimeChanged, this, &SunPositionDialog::showOrientation);
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
+    connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -136,12 +137,20 @@ void SunPositionDialog::buildControls()
     chooseB_->setDefault(true);
     chooseB_->setToolTip(QStringLiteral("Zvolí v hlavním okně hodnotu B nejbližší |B0|"));
     chosenB_ = named(new QLabel, "chosenB");
+    dateGrid_ = new QPushButton(QStringLiteral("&Síť pro datum…"));
+    dateGrid_->setObjectName(QStringLiteral("dateGrid"));
+    dateGrid_->setToolTip(QStringLiteral("Otevře síť pro tento okamžik: přesné B0 a osa otočená o P"));
     close_ = new QPushButton(QStringLiteral("Zavřít"));
     close_->setObjectName(QStringLiteral("close"));
     auto* actions = new QHBoxLayout;
     actions->addWidget(chooseB_);
     actions->addWidget(chosenB_, 1);
     actions->addWidget(close_);
+    // The grid for the instant, in a row of its own below, which the Tab key
+    // reaches after the row above.
+    auto* gridAction = new QHBoxLayout;
+    gridAction->addWidget(dateGrid_);
+    gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -149,9 +158,11 @@ void SunPositionDialog::buildControls()
     layout->addLayout(when);
     layout->addLayout(values);
     layout->addLayout(actions);
+    layout->addLayout(gridAction);
 
     setTabOrder(time_, chooseB_);
     setTabOrder(chooseB_, close_);
+    setTabOrder(close_, dateGrid_);
 }
 
 void SunPositionDialog::showOrientation()
@@ -177,4 +188,10 @@ void SunPositionDialog::chooseB()
 {
     emit bItemChosen(bItem_);
     chosenB_->setText(QStringLiteral("V hlavním okně je zvoleno B = %1.").arg(bItem_));
+}
+
+void SunPositionDialog::chooseDateGrid()
+{
+    emit dateGridChosen(time_->dateTime());
+    accept();
 }

@@ -12,9 +12,9 @@ int nearestBItem(double b0);
 
 // The dialog "Poloha Slunce": for a date and time of observation in the
 // computer's local time, the Sun's B0, P, L0 and Carrington rotation, each
-// with what it means to the observer, updated as the time changes. Its button
-// asks the main window for the B item that fits; the dialog itself changes
-// nothing outside it.
+// with what it means to the observer, updated as the time changes. Its
+// buttons ask the main window for the B item that fits, or for the grid of
+// the instant shown; the dialog itself changes nothing outside it.
 class SunPositionDialog : public QDialog {
     Q_OBJECT
 
@@ -24,12 +24,17 @@ public:
 signals:
     // The user asks for this item of the B radio group, 0 to 7.
     void bItemChosen(int b);
+    // The user asks for the grid of the instant shown, in the window "Síť pro
+    // datum"; the dialog closes (accepted) right after, so that the window
+    // can open where the modal dialog no longer blocks it.
+    void dateGridChosen(const QDateTime& instant);
 
 private:
     void buildControls();
     // Recomputes and shows everything for the time in the edit.
     void showOrientation();
     void chooseB();
+    void chooseDateGrid();
 
     int bItem_ = 0;
 
@@ -43,5 +48,6 @@ private:
     QLabel* upsideDownNote_ = nullptr;
     QPushButton* chooseB_ = nullptr;
     QLabel* chosenB_ = nullptr;
+    QPushButton* dateGrid_ = nullptr;
     QPushButton* close_ = nullptr;
 };

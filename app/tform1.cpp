@@ -1,6 +1,9 @@
 #include "tform1.h"
 
 #include "command_error.h"
+#include "command_runner.h"
+#include "date_grid_window.h"
+#include "diameter_refusal.h"
 #include "drawing_export.h"
 #include "error_box.h"
 #include "fonts.h"
@@ -26,6 +29,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -52,7 +56,7 @@ QLabel* placeLabel(QLabel* label, const char* name, int x, int y, int width, int
 std::int32_t checkedRadius(std::int64_t radius, const grid::Metrics& metrics, std::int32_t diameterMm)
 {
     if (!grid::fitsPixelRange(radius, metrics))
-        throw CommandError(QStringLiteral("Průměr %1 mm se nevejde do rozsahu kreslení").arg(diameterMm));
+        throw diameterOutOfRange(diameterMm);
     return static_cast<std::int32_t>(radius);
 }
 
@@ -172,18 +176,7 @@ int TForm1::lineIndex() const { return ComboBox1->findText(ComboBox1->currentTex
 
 std::int32_t TForm1::diameter() const { return StrToInt(Edit2->text()); }
 
-bool TForm1::run(const std::function<void()>& command)
-{
-    try {
-        command();
-        return true;
-    } catch (const CommandError& e) {
-        showError(this, e.message());
-    } catch (const std::exception& e) {
-        showError(this, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
+bool TForm1::run(const std::function<void()>& command) { return runCommand(this, command); }
 
 void TForm1::kresli(grid::Canvas& canvas) { grid::kresli(canvas, state_, bIndex(), lineIndex()); }
 
@@ -278,7 +271,20 @@ void TForm1::datumClick()
     // does.
     connect(&dialog, &SunPositionDialog::bItemChosen, this,
             [this](int b) { RadioGroup1Items->button(b)->setChecked(true); });
+    // The window opens once the dialog has closed: while the modal dialog
+    // is up, no other window takes input.
+    std::optional<QDateTime> gridInstant;
+    connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
     dialog.exec();
+    if (gridInstant)
+        openDateGrid(*gridInstant);
+}
+
+DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
+{
+    auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
+    window->show();
+    return window;
 }
 
 void TForm1::ulozitClick()

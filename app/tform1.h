@@ -9,8 +9,10 @@
 
 #include <functional>
 
+class DateGridWindow;
 class QButtonGroup;
 class QComboBox;
+class QDateTime;
 class QFrame;
 class QGroupBox;
 class QKeyEvent;
@@ -36,9 +38,14 @@ public:
     void ComboBox1Change();
     void FormKeyPress(const QString& text);
     void tiskClick();
-    // Opens the dialog "Poloha Slunce" at the current time; its button
-    // checks a B radio item here.
+    // Opens the dialog "Poloha Slunce" at the current time; its buttons
+    // check a B radio item here, or close it and open the window "Síť pro
+    // datum" for its instant.
     void datumClick();
+    // Opens a window "Síť pro datum" for an instant, starting with this
+    // window's diameter and line width; throws CommandError, and opens
+    // nothing, when the diameter cannot be read or drawn.
+    DateGridWindow* openDateGrid(const QDateTime& instant);
     void ulozitClick();
 
     // Prints one page on a printer that has been chosen already, without

@@ -328,12 +328,20 @@ void BM_PrintJob_PdfFile(benchmark::State& bm)
 }
 BENCHMARK(BM_PrintJob_PdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A benchmark and the floor it is compared with.
+// A benchmark and the floor it is compared with: the screen drawing and its
+// floor, and the grid for an instant and the main grid on the same canvas
+// (date_grid_bench.cpp).
 struct Comparison {
     const char* benchmark;
     const char* floor;
 };
-const Comparison comparisons[] = {{"BM_Screen_QtCanvas", "BM_Screen_Floor"}};
+const Comparison comparisons[] = {
+    {"BM_Screen_QtCanvas", "BM_Screen_Floor"},
+    {"BM_DateGrid_NullCanvas/screen", "BM_DateGrid_NullCanvas_Kresli/screen"},
+    {"BM_DateGrid_NullCanvas/print600", "BM_DateGrid_NullCanvas_Kresli/print600"},
+    {"BM_DateGrid_Screen", "BM_DateGrid_Screen_Kresli"},
+    {"BM_DateGrid_Print600", "BM_DateGrid_Print600_Kresli"},
+};
 
 double quantile(std::vector<double> values, double q)
 {

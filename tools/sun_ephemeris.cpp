@@ -3,8 +3,8 @@
 // decimal sign, for scripts and for checking the window's values.
 
 #include "sun_orientation.h"
+#include "utc_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -18,41 +18,6 @@ constexpr const char* usage =
     "usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
     "  --utc   the instant in UTC; second 60 only at the end of a leap-second day\n"
     "prints: B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n";
-
-// A field of exactly `digits` decimal digits at `at`.
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t digits)
-{
-    if (at + digits > text.size())
-        return std::nullopt;
-    int value = 0;
-    const char* first = text.data() + at;
-    const char* last = first + digits;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || *first == '-' || *first == '+')
-        return std::nullopt;
-    return value;
-}
-
-// YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS; the ranges are ERFA's to judge.
-std::optional<ephemeris::UtcInstant> parseInstant(std::string_view text)
-{
-    if (text.size() != 16 && text.size() != 19)
-        return std::nullopt;
-    const std::string_view separators = text.size() == 19 ? "--T::" : "--T:";
-    constexpr std::size_t separatorAt[] = {4, 7, 10, 13, 16};
-    for (std::size_t i = 0; i < separators.size(); ++i)
-        if (text[separatorAt[i]] != separators[i])
-            return std::nullopt;
-    const auto year = digitsAt(text, 0, 4);
-    const auto month = digitsAt(text, 5, 2);
-    const auto day = digitsAt(text, 8, 2);
-    const auto hour = digitsAt(text, 11, 2);
-    const auto minute = digitsAt(text, 14, 2);
-    const auto second = text.size() == 19 ? digitsAt(text, 17, 2) : std::optional<int>(0);
-    if (!year || !month || !day || !hour || !minute || !second)
-        return std::nullopt;
-    return ephemeris::UtcInstant{*year, *month, *day, *hour, *minute, static_cast<double>(*second)};
-}
 
 int fail(std::string_view what)
 {
@@ -77,7 +42,7 @@ int main(int argc, char** argv)
     if (argc != 3 || std::string_view(argv[1]) != "--utc")
         return fail(argc > 1 && std::string_view(argv[1]) != "--utc" ? "unknown option " + std::string(argv[1])
                                                                       : std::string("--utc and its value are needed"));
-    const std::optional<ephemeris::UtcInstant> instant = parseInstant(argv[2]);
+    const std::optional<ephemeris::UtcInstant> instant = ephemeris::parseUtcInstant(argv[2]);
     if (!instant)
         return fail("not an instant of the form YYYY-MM-DDTHH:MM[:SS]: " + std::string(argv[2]));
 

@@ -2,6 +2,8 @@
 // changes, the values as the dialog writes them, and what its button does to
 // the main window. The executable runs in the zone of Prague (set in CMake).
 
+#include "date_grid_window.h"
+#include "drawn_legend.h"
 #include "observation_time.h"
 #include "sun_position_dialog.h"
 #include "sun_position_text.h"
@@ -266,4 +268,44 @@ TEST_F(SunPositionTest, WorksByKeyboardAlone)
                    EXPECT_FALSE(dialog.isVisible());
                });
     EXPECT_EQ(form.bIndex(), 7);
+}
+
+// The button for the grid of the instant closes the dialog; the window then
+// opens for the instant the dialog showed, in UT, and the main window keeps
+// its B.
+TEST_F(SunPositionTest, TheGridButtonOpensTheWindowForTheDialogsInstant)
+{
+    const struct {
+        const char* name;
+        bool byKeyboard;
+    } rows[] = {{"mouse", false}, {"keyboard", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = form.findChildren<DateGridWindow*>();
+        withDialog([&](SunPositionDialog& dialog) {
+            timeEdit(dialog)->setDateTime({{2026, 3, 6}, {1, 0}});
+            if (row.byKeyboard) {
+                // After "Zvolit B" and "Zavřít", in a row of its own.
+                button(dialog, "chooseB")->setFocus();
+                for (int tab = 0; tab < 2; ++tab)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), button(dialog, "dateGrid"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(button(dialog, "dateGrid"), Qt::LeftButton);
+            }
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        QList<DateGridWindow*> opened = form.findChildren<DateGridWindow*>();
+        for (DateGridWindow* w : before)
+            opened.removeOne(w);
+        ASSERT_EQ(opened.size(), 1);
+        DateGridWindow* window = opened.front();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Síť pro datum 6. 3. 2026 0:00 UT"));
+        EXPECT_EQ(drawnLegend(window->paperDrawing(600)),
+                  (std::vector<std::string>{"2026-03-06 00:00 UT", "B0 = -7,25\u00B0", "P = -22,67\u00B0",
+                                            "L0 = 176,32\u00B0", "pr\u016Fm\u011Br 250 mm"}));
+        EXPECT_EQ(form.bIndex(), 0);
+    }
 }

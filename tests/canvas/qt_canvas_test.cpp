@@ -197,6 +197,25 @@ TEST(QtCanvasTest, LeftwardLinesFarBeyondTheSurfaceDrawOnlyTheirCrossing)
     EXPECT_EQ(countDark(image), 140);
 }
 
+// A drawing may be moved on the surface with the painter's translation, as
+// the window "Síť pro datum" centres its drawing: a leftward line, which the
+// canvas lays out itself, still shows wherever it crosses the surface.
+TEST(QtCanvasTest, ALineOnATranslatedPainterShowsWhereItCrossesTheSurface)
+{
+    QImage image = whiteImage(100, 40);
+    QPainter painter(&image);
+    painter.translate(-100, 10);
+    {
+        QtCanvas canvas(painter, brushColour, pixelFont(11));
+        canvas.MoveTo(150, 10);
+        canvas.LineTo(10, 10);
+    }
+    painter.end();
+    for (int x = 0; x <= 50; ++x)
+        EXPECT_TRUE(isDark(image, x, 20)) << x;
+    EXPECT_EQ(countDark(image), 51);
+}
+
 struct WideCase {
     std::string name;
     int width;
@@ -328,6 +347,19 @@ TEST(QtCanvasTest, FontSizeFollowsTheDevicesVerticalResolution)
     EXPECT_EQ(canvas.FontSize(), 8); // 67 px = 8.04 pt
     canvas.SetFontSize(24);
     EXPECT_EQ(painter.font().pixelSize(), 200);
+    EXPECT_EQ(canvas.FontSize(), 24);
+}
+
+// A drawing laid out for paper of 300 dpi and shown on a 96-dpi surface
+// turns its points into pixels as that paper would.
+TEST(QtCanvasTest, FontSizeFollowsAResolutionGivenForTheDrawing)
+{
+    QImage image = whiteImage(200, 100, dpm96);
+    QPainter painter(&image);
+    QtCanvas canvas(painter, brushColour, pixelFont(33), 300);
+    EXPECT_EQ(canvas.FontSize(), 8); // 33 px = 7.92 pt
+    canvas.SetFontSize(24);
+    EXPECT_EQ(painter.font().pixelSize(), 100);
     EXPECT_EQ(canvas.FontSize(), 24);
 }
 

@@ -2,6 +2,7 @@
 // and errors, the job, and the page that comes out of the queue's filters,
 // measured on paper.
 
+#include "date_grid_window.h"
 #include "print_support.h"
 #include "tform1.h"
 
@@ -457,4 +458,42 @@ TEST_F(QueueTest, AJobWaitingInAPausedQueueIsNoError)
     EXPECT_EQ(pendingJobs(pausedQueue).size(), 1);
     EXPECT_EQ(completedJobs(pausedQueue), jobsBefore);
     EXPECT_EQ(form.drawingState().resolution, printerDpi());
+}
+
+// The window "Síť pro datum" prints its own drawing through the same print
+// command: the disk at true size from the printable area's corner, though
+// the letters E and W stand beside it and the legend below.
+TEST_F(QueueTest, TheDateGridWindowPrintsItsDiskAtTrueSize)
+{
+    DateGridWindow* window = form.openDateGrid(QDateTime(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Tisk reads the diameter field, as the main window's does.
+    findControl<QLineEdit>(*window, QStringLiteral("diameter"))->setText(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(defaultQueue);
+
+    const DialogsSeen seen = answerDialogsDuring(
+        [&] { QTest::mouseClick(findControl<QWidget>(*window, QStringLiteral("tisk")), Qt::LeftButton); },
+        [](QPrintDialog&) { return true; });
+    EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+    EXPECT_TRUE(seen.questions.empty()) << "a drawing that fits is printed without a question";
+    ASSERT_EQ(seen.printDialogs.size(), 1u);
+
+    const QString page = waitForPage(defaultQueue, jobsBefore);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(postScriptText(page).contains(QStringLiteral("2026-03-06 00:00 UT"))) << postScriptText(page).toStdString();
+
+    constexpr int dpi = 600;
+    const std::vector<QImage> sheets = renderPostScript(page, dpi);
+    ASSERT_EQ(sheets.size(), 1u);
+    const double corner = printableCornerMm + 8;
+    const QRectF expected(mmToPixels(corner, dpi), mmToPixels(corner, dpi), mmToPixels(100, dpi),
+                          mmToPixels(100, dpi));
+    const auto outline = measureOutlineNear(sheets[0], expected, mmToPixels(2, dpi));
+    ASSERT_TRUE(outline);
+    // Between the centres of the outline's stroke.
+    const double pen = pixelsToMm(qRound(printerDpi() / 600.0 * 3), printerDpi());
+    EXPECT_NEAR(pixelsToMm(outline->right - outline->left, dpi) - pen, 100.0, 0.2);
+    EXPECT_NEAR(pixelsToMm(outline->bottom - outline->top, dpi) - pen, 100.0, 0.2);
+    EXPECT_NEAR(pixelsToMm(outline->left, dpi) + pen / 2 - printableCornerMm, 8.0, 0.3);
+    EXPECT_NEAR(pixelsToMm(outline->top, dpi) + pen / 2 - printableCornerMm, 8.0, 0.3);
 }

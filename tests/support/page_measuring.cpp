@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace test_support {
 
@@ -87,6 +88,50 @@ std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, 
         outline.top = down.front().start - sag;
         outline.bottom = down.back().start + down.back().length + sag;
         row = qRound(outline.centreY());
+    }
+    return outline;
+}
+
+namespace {
+
+// The outer edges of the runs nearest to the expected low and high edges,
+// each within the slack.
+std::optional<std::pair<double, double>> outerEdgesNear(const std::vector<Run>& runs, double low, double high,
+                                                        double slack)
+{
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const Run& run : runs) {
+        if (std::abs(run.start - low) <= slack && (!first || std::abs(run.start - low) < std::abs(*first - low)))
+            first = run.start;
+        const double end = run.start + run.length;
+        if (std::abs(end - high) <= slack && (!last || std::abs(end - high) < std::abs(*last - high)))
+            last = end;
+    }
+    if (!first || !last)
+        return std::nullopt;
+    return std::make_pair(*first, *last);
+}
+
+} // namespace
+
+std::optional<Outline> measureOutlineNear(const QImage& image, QRectF expected, double slack)
+{
+    Outline outline;
+    QPointF centre = expected.center();
+    // Twice: the second time through the centre that the first found.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int row = qRound(centre.y());
+        const auto across = outerEdgesNear(darkRunsOnRow(image, row), expected.left(), expected.right(), slack);
+        const int column = qRound(centre.x());
+        const auto down = outerEdgesNear(darkRunsOnColumn(image, column), expected.top(), expected.bottom(), slack);
+        if (!across || !down) {
+            ADD_FAILURE() << "no outline within " << slack << " pixels of its expected place on row " << row
+                          << " or column " << column;
+            return std::nullopt;
+        }
+        outline = {across->first, across->second, down->first, down->second};
+        centre = {outline.centreX(), outline.centreY()};
     }
     return outline;
 }

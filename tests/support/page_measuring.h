@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 #include <vector>
@@ -50,5 +51,13 @@ struct Outline {
 // must be blank but for the axis marks. Fails the calling test when nothing
 // is found.
 std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, int besideCentre);
+
+// The same for a disk with other marks close around it, as the grid for an
+// instant has (the letters N, E, S and W, the axis marks at a slant, a
+// legend below): the outline's outer edges are taken on the row and the
+// column through the centre, each as the edge of the dark run nearest to
+// where the expected box puts it, within `slack` pixels of it. Fails the
+// calling test when an edge is not found there.
+std::optional<Outline> measureOutlineNear(const QImage& image, QRectF expected, double slack);
 
 } // namespace test_support

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sun_orientation.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ephemeris {
+
+// An instant in UTC as the command-line tools take it: YYYY-MM-DDTHH:MM or
+// YYYY-MM-DDTHH:MM:SS, each field of exactly that many decimal digits. Only
+// the form is checked: whether the fields make an instant is the
+// ephemeris's to judge (sunOrientation throws EphemerisError). Nothing when
+// the text has another form.
+std::optional<UtcInstant> parseUtcInstant(std::string_view text);
+
+// The instant as a drawing's legend gives it: "2026-03-06 00:00 UT", with
+// the whole seconds after the minutes when there are any
+// ("2016-12-31 23:59:60 UT"); a fraction of a second is left out.
+std::string utcText(const UtcInstant& instant);
+
+} // namespace ephemeris
