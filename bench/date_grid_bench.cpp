@@ -4,34 +4,19 @@
 // interleaved, e.g.
 //   grid-bench --benchmark_filter=DateGrid --benchmark_enable_random_interleaving=true
 //              --benchmark_repetitions=10
-// The main grid's state, surfaces and font repeat grid_bench.cpp's set-up.
 
+#include "bench_surfaces.h"
 #include "date_grid.h"
-#include "kresli.h"
-#include "qt_canvas.h"
-
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 namespace {
 
-constexpr int screenWidth = 1150;
-constexpr int screenHeight = 1050;
-constexpr int screenFontPixels = 11;
-constexpr int screenDpi = 96;
-constexpr int printDpi = 600;
-constexpr int printFontPoints = 8;
-constexpr int bIndex = 0;
-constexpr int lineIndex = 2;
+using namespace bench;
 
-// The main grid at screen scale with radius 500, and a 250 mm disk at 600 dpi.
-grid::DrawingState kresliScreen() { return {500, printDpi, false, 0}; }
-grid::DrawingState kresliPrint() { return {2953, printDpi, true, 0}; }
+// The screen's resolution, whose print-scale metrics the window-size drawing
+// of the grid for an instant uses.
+constexpr int screenDpi = 96;
 
 // The grid for an instant early in March (B0 -7.25, P -22.7) with the same
 // radius and line width: on screen with the print-scale metrics of the
@@ -44,59 +29,8 @@ grid::DateGridOptions dateOptions(std::int32_t radius, std::int32_t resolution)
 grid::DateGridOptions dateScreen() { return dateOptions(500, screenDpi); }
 grid::DateGridOptions datePrint() { return dateOptions(2953, printDpi); }
 
-QFont labelFont(int pixels)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-const QColor screenBrush(240, 240, 240);
-
-QImage screenImage()
-{
-    QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-QImage printPageImage()
-{
-    QImage image(4961, 7016, QImage::Format_RGB32);
-    const int dotsPerMetre = static_cast<int>(std::lround(printDpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    return image;
-}
-
-QFont printFont() { return labelFont(QtCanvas::pixelsForPoints(printFontPoints, printDpi)); }
-
-class NullCanvas final : public grid::Canvas {
-public:
-    void Ellipse(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void TextOut(int, int, std::string_view) override {}
-    void SetPenWidth(int) override {}
-    int FontSize() const override { return size_; }
-    void SetFontSize(int points) override { size_ = points; }
-
-private:
-    int size_ = 8;
-};
-
-// One drawing of either grid on a Qt canvas, kept out of line as
-// grid_bench.cpp's is.
-[[gnu::noinline]] void drawKresliOn(QPaintDevice& device, const QColor& brush, const QFont& font,
-                                    grid::DrawingState state)
-{
-    QPainter painter(&device);
-    QtCanvas canvas(painter, brush, font);
-    grid::kresli(canvas, state, bIndex, lineIndex);
-}
-
+// One drawing of the grid for an instant on a Qt canvas, kept out of line as
+// the main grid's is.
 [[gnu::noinline]] void drawDateGridOn(QPaintDevice& device, const QColor& brush, const QFont& font,
                                       const grid::DateGridOptions& options)
 {
@@ -114,8 +48,8 @@ void BM_DateGrid_NullCanvas_Kresli(benchmark::State& bm, grid::DrawingState init
         benchmark::DoNotOptimize(state);
     }
 }
-BENCHMARK_CAPTURE(BM_DateGrid_NullCanvas_Kresli, screen, kresliScreen())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DateGrid_NullCanvas_Kresli, print600, kresliPrint())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateGrid_NullCanvas_Kresli, screen, screenState())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DateGrid_NullCanvas_Kresli, print600, printState())->Unit(benchmark::kMillisecond);
 
 void BM_DateGrid_NullCanvas(benchmark::State& bm, const grid::DateGridOptions& options)
 {
@@ -131,16 +65,16 @@ BENCHMARK_CAPTURE(BM_DateGrid_NullCanvas, print600, datePrint())->Unit(benchmark
 void BM_DateGrid_Screen_Kresli(benchmark::State& bm)
 {
     QImage image = screenImage();
-    const QFont font = labelFont(screenFontPixels);
+    const QFont font = screenFont();
     for (auto _ : bm)
-        drawKresliOn(image, screenBrush, font, kresliScreen());
+        drawOn(image, screenBrush, font, screenState());
 }
 BENCHMARK(BM_DateGrid_Screen_Kresli)->Unit(benchmark::kMillisecond);
 
 void BM_DateGrid_Screen(benchmark::State& bm)
 {
     QImage image = screenImage();
-    const QFont font = labelFont(screenFontPixels);
+    const QFont font = screenFont();
     const grid::DateGridOptions options = dateScreen();
     for (auto _ : bm)
         drawDateGridOn(image, screenBrush, font, options);
@@ -152,7 +86,7 @@ void BM_DateGrid_Print600_Kresli(benchmark::State& bm)
     QImage image = printPageImage();
     const QFont font = printFont();
     for (auto _ : bm)
-        drawKresliOn(image, Qt::white, font, kresliPrint());
+        drawOn(image, Qt::white, font, printState());
 }
 BENCHMARK(BM_DateGrid_Print600_Kresli)->Unit(benchmark::kMillisecond);
 

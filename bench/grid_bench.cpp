@@ -5,9 +5,8 @@
 // and one whole print job into a PDF file. At the end it compares the
 // benchmarks that have a floor, repetition by repetition.
 
+#include "bench_surfaces.h"
 #include "command_error.h"
-#include "kresli.h"
-#include "qt_canvas.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -37,64 +36,7 @@
 
 namespace {
 
-constexpr int screenWidth = 1150;
-constexpr int screenHeight = 1050;
-constexpr int screenFontPixels = 11;
-constexpr int printDpi = 600;
-constexpr int printFontPoints = 8;
-constexpr int bIndex = 0;
-constexpr int lineIndex = 2;
-
-// The window's drawing: screen scale, radius 500. The print-scale one: a
-// 250 mm disk at 600 dpi.
-grid::DrawingState screenState() { return {500, printDpi, false, 0}; }
-grid::DrawingState printState() { return {2953, printDpi, true, 0}; }
-
-// The window's label font at a pixel height.
-QFont labelFont(int pixels)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-const QColor screenBrush(240, 240, 240);
-
-QImage screenImage()
-{
-    QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-// An A4 page at 600 dpi, with the resolution set so that the canvas turns
-// points into the page's pixels.
-QImage printPageImage()
-{
-    QImage image(4961, 7016, QImage::Format_RGB32);
-    const int dotsPerMetre = static_cast<int>(std::lround(printDpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    return image;
-}
-
-// A canvas that draws nothing, so that only the grid's own computation is
-// timed.
-class NullCanvas final : public grid::Canvas {
-public:
-    void Ellipse(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void TextOut(int, int, std::string_view) override {}
-    void SetPenWidth(int) override {}
-    int FontSize() const override { return size_; }
-    void SetFontSize(int points) override { size_ = points; }
-
-private:
-    int size_ = 8;
-};
+using namespace bench;
 
 // One drawing turned into QPainter calls: the runs of line segments between
 // the other calls, the texts with their cells measured, and the pen and font
@@ -202,16 +144,6 @@ void paintScene(QPainter& painter, const Scene& scene, const QColor& brush)
     }
 }
 
-// One drawing of the grid on a Qt canvas, as the window's paint handler and
-// the print job make it. Kept out of line so that callgrind can count the
-// instructions of the drawings alone (--toggle-collect='*drawOn*').
-[[gnu::noinline]] void drawOn(QPaintDevice& device, const QColor& brush, const QFont& font, grid::DrawingState state)
-{
-    QPainter painter(&device);
-    QtCanvas canvas(painter, brush, font);
-    grid::kresli(canvas, state, bIndex, lineIndex);
-}
-
 void BM_Kresli_NullCanvas(benchmark::State& bm, grid::DrawingState initial)
 {
     NullCanvas canvas;
@@ -227,7 +159,7 @@ BENCHMARK_CAPTURE(BM_Kresli_NullCanvas, print600, printState())->Unit(benchmark:
 void BM_Screen_QtCanvas(benchmark::State& bm)
 {
     QImage image = screenImage();
-    const QFont font = labelFont(screenFontPixels);
+    const QFont font = screenFont();
     for (auto _ : bm)
         drawOn(image, screenBrush, font, screenState());
 }
@@ -236,7 +168,7 @@ BENCHMARK(BM_Screen_QtCanvas)->Unit(benchmark::kMillisecond);
 void BM_Screen_Floor(benchmark::State& bm)
 {
     QImage image = screenImage();
-    const QFont font = labelFont(screenFontPixels);
+    const QFont font = screenFont();
     SceneRecorder recorder(image, font);
     grid::DrawingState state = screenState();
     grid::kresli(recorder, state, bIndex, lineIndex);
@@ -269,8 +201,6 @@ void BM_Screen_Floor(benchmark::State& bm)
     }
 }
 BENCHMARK(BM_Screen_Floor)->Unit(benchmark::kMillisecond);
-
-QFont printFont() { return labelFont(QtCanvas::pixelsForPoints(printFontPoints, printDpi)); }
 
 void BM_Print600_PageImage(benchmark::State& bm)
 {

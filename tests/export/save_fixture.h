@@ -6,6 +6,8 @@
 #include "save_dialog_driver.h"
 #include "tform1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -62,4 +64,24 @@ inline void expectSameState(const grid::DrawingState& after, const grid::Drawing
     EXPECT_EQ(after.resolution, before.resolution);
     EXPECT_EQ(after.printScale, before.printScale);
     EXPECT_EQ(after.lineFactor, before.lineFactor);
+}
+
+// A file's contents, or nothing when it cannot be read.
+inline QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(contents), contents.size());
+}
+
+// The names in a folder, hidden ones too.
+inline QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
