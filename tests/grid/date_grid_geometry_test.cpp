@@ -217,53 +217,59 @@ Exact unit(Exact a, Exact b)
     return {(b.x - a.x) / l, (b.y - a.y) / l};
 }
 
+bool overlap(const Cell& a, const Cell& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
 class DateGridLabels : public testing::TestWithParam<View> {};
 
-// Latitudes stand beside the central meridian, west of it and south of
-// their parallel; longitudes beside the equator, south of it and towards the
-// central meridian; each clear of both lines by the label offset, so that
-// no line runs through a number.
-TEST_P(DateGridLabels, StandInTheirCornerClearOfBothLines)
+// Latitudes stand beside the central meridian, longitudes beside the equator,
+// each in a corner between the two lines at its point and clear of both by
+// the label offset, so that no line runs through a number; and no label
+// covers another, also at a diameter small enough for neighbouring corners
+// to crowd (250 and 100 mm at 600 dpi). The equator's 0 keeps the corner the
+// main grid gives it, west of the central meridian and south of the equator.
+TEST_P(DateGridLabels, StandInACornerClearOfBothLinesAndOfEachOther)
 {
     const View& v = GetParam();
-    constexpr std::int32_t radius = 2953;
-    READ_DATE_PICTURE(pic, optionsFor(v, radius));
-    const gridtest::SunReference sun = referenceFor(v, radius);
+    for (const std::int32_t radius : {2953, 1181}) {
+        SCOPED_TRACE("radius " + std::to_string(radius));
+        READ_DATE_PICTURE(pic, optionsFor(v, radius));
+        const gridtest::SunReference sun = referenceFor(v, radius);
 
-    struct Expected {
-        std::string text;
-        double lat;
-        double lon;
-    };
-    std::vector<Expected> expected;
-    for (int lat = 80; lat >= -80; lat -= 10)
-        expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
-    for (int lon = -80; lon <= 80; lon += 10)
-        if (lon != 0)
-            expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
-    ASSERT_EQ(pic.labels.size(), expected.size());
+        struct Expected {
+            std::string text;
+            double lat;
+            double lon;
+        };
+        std::vector<Expected> expected;
+        for (int lat = 80; lat >= -80; lat -= 10)
+            expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
+        for (int lon = -80; lon <= 80; lon += 10)
+            if (lon != 0)
+                expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
+        ASSERT_EQ(pic.labels.size(), expected.size());
 
-    for (std::size_t k = 0; k < expected.size(); ++k) {
-        const Expected& e = expected[k];
-        const gridtest::Label& label = pic.labels[k];
-        SCOPED_TRACE("label " + e.text + " at latitude " + std::to_string(e.lat));
-        EXPECT_EQ(label.text, e.text);
-        const Exact at = sun.canvas(e.lat, e.lon);
-        const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
-        const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
-        const bool latitudeLabel = k < 17;
-        // The sides the label belongs on, as the lines run from its point:
-        // west along the parallel, or along it towards the central
-        // meridian; and south along the meridian.
-        const double towardsCentre = e.lon > 0 ? -0.001 : 0.001;
-        const Exact across = unit(at, sun.canvas(e.lat, e.lon + (latitudeLabel ? 0.001 : towardsCentre)));
-        const Exact below = unit(at, sun.canvas(e.lat - 0.001, e.lon));
-        int side = 0;
-        const Cell cell = cellOf(label);
-        EXPECT_GE(clearance(cell, at, meridian, side), print600.off - 1);
-        EXPECT_EQ(side, sideOf(meridian, across));
-        EXPECT_GE(clearance(cell, at, parallel, side), print600.off - 1);
-        EXPECT_EQ(side, sideOf(parallel, below));
+        std::vector<Cell> cells;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const Expected& e = expected[k];
+            const gridtest::Label& label = pic.labels[k];
+            SCOPED_TRACE("label " + e.text + " at latitude " + std::to_string(e.lat));
+            EXPECT_EQ(label.text, e.text);
+            const Exact at = sun.canvas(e.lat, e.lon);
+            const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
+            const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
+            const Cell cell = cellOf(label);
+            int acrossMeridian = 0;
+            int acrossParallel = 0;
+            EXPECT_GE(clearance(cell, at, meridian, acrossMeridian), print600.off - 1);
+            EXPECT_GE(clearance(cell, at, parallel, acrossParallel), print600.off - 1);
+            if (e.lat == 0 && e.lon == 0) {
+                EXPECT_EQ(acrossMeridian, sideOf(meridian, unit(at, sun.canvas(0, 0.001)))) << "west";
+                EXPECT_EQ(acrossParallel, sideOf(parallel, unit(at, sun.canvas(-0.001, 0)))) << "south";
+            }
+            for (const Cell& before : cells)
+                EXPECT_FALSE(overlap(cell, before));
+            cells.push_back(cell);
+        }
     }
 }
 
