@@ -1,7 +1,8 @@
 #include "date_picture.h"
 
+#include "trace_call.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -10,34 +11,11 @@ namespace gridtest {
 
 namespace {
 
-struct Call {
-    std::string op;
-    std::vector<long long> args;
-    std::string text;
-};
-
-// "Op a b ..." or "TextOut x y text", where the text may hold blanks.
-Call parseCall(std::string_view line)
+// A line that is no call of the trace's shape stands in as a call that no
+// step of the reader expects.
+TraceCall parseCall(const std::string& line)
 {
-    Call call;
-    const auto opEnd = line.find(' ');
-    call.op = std::string(line.substr(0, opEnd));
-    if (opEnd == std::string_view::npos)
-        return call;
-    std::string_view rest = line.substr(opEnd + 1);
-    const std::size_t numbers = call.op == "TextOut" ? 2 : std::string_view::npos;
-    while (!rest.empty() && call.args.size() < numbers) {
-        long long v = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-        if (ec != std::errc())
-            break;
-        call.args.push_back(v);
-        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-        if (!rest.empty() && rest.front() == ' ')
-            rest.remove_prefix(1);
-    }
-    call.text = std::string(rest);
-    return call;
+    return parseTraceCall(line).value_or(TraceCall{"unreadable: " + line, {}, {}});
 }
 
 class Reader {
@@ -52,7 +30,7 @@ public:
 
     bool next(std::string_view op) const { return error_.empty() && pos_ < calls_.size() && calls_[pos_].op == op; }
 
-    std::optional<Call> take(std::string_view op, std::size_t arity, std::string_view what)
+    std::optional<TraceCall> take(std::string_view op, std::size_t arity, std::string_view what)
     {
         if (!error_.empty())
             return std::nullopt;
@@ -101,7 +79,7 @@ public:
     }
 
 private:
-    std::vector<Call> calls_;
+    std::vector<TraceCall> calls_;
     std::size_t pos_ = 0;
     std::string error_;
 };

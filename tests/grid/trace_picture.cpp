@@ -1,48 +1,13 @@
 #include "trace_picture.h"
 
-#include <charconv>
+#include "trace_call.h"
+
 #include <sstream>
 #include <string_view>
 
 namespace gridtest {
 
 namespace {
-
-struct Call {
-    std::string op;
-    std::vector<long long> args;
-    std::string text;
-};
-
-// "Op a b ..." or "TextOut x y text", where the text may hold blanks.
-std::optional<Call> parseCall(std::string_view line)
-{
-    Call call;
-    const auto opEnd = line.find(' ');
-    call.op = std::string(line.substr(0, opEnd));
-    if (opEnd == std::string_view::npos)
-        return call;
-    std::string_view rest = line.substr(opEnd + 1);
-    const std::size_t numbers = call.op == "TextOut" ? 2 : std::string_view::npos;
-    while (!rest.empty() && call.args.size() < numbers) {
-        long long v = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-        if (ec != std::errc())
-            return std::nullopt;
-        call.args.push_back(v);
-        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-        if (rest.empty())
-            break;
-        if (rest.front() != ' ')
-            return std::nullopt;
-        rest.remove_prefix(1);
-    }
-    if (call.op == "TextOut")
-        call.text = std::string(rest);
-    else if (!rest.empty())
-        return std::nullopt;
-    return call;
-}
 
 class Reader {
 public:
@@ -53,7 +18,7 @@ public:
 
     // Takes the next call if it is `op` with `arity` numbers; otherwise notes
     // what was expected where.
-    std::optional<Call> take(std::string_view op, std::size_t arity, const std::string& where)
+    std::optional<TraceCall> take(std::string_view op, std::size_t arity, const std::string& where)
     {
         if (failed())
             return std::nullopt;
@@ -61,7 +26,7 @@ public:
             fail(where, "expected " + std::string(op) + ", found the end of the drawing");
             return std::nullopt;
         }
-        std::optional<Call> call = parseCall(calls_[pos_]);
+        std::optional<TraceCall> call = parseTraceCall(calls_[pos_]);
         if (!call || call->op != op || call->args.size() != arity) {
             fail(where, "expected " + std::string(op));
             return std::nullopt;
