@@ -200,11 +200,11 @@ EOF
   done
   [ -n "$up" ] || { stop "$dir"; die "the scheduler did not come up on $dir/cups.sock"; }
 
-  local spec queue kind
-  for spec in "$@"; do
-    queue=${spec%%:*}
-    kind=${spec#*:}
-    [ "$queue" != "$spec" ] || { stop "$dir"; die "$spec is not QUEUE:KIND"; }
+  local entry queue kind
+  for entry in "$@"; do
+    queue=${entry%%:*}
+    kind=${entry#*:}
+    [ "$queue" != "$entry" ] || { stop "$dir"; die "$entry is not QUEUE:KIND"; }
     add_queue "$dir" "$queue" "$kind" || { stop "$dir"; die "could not add the queue $queue"; }
   done
   queue=${1%%:*}
