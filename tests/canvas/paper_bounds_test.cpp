@@ -1,32 +1,12 @@
 // The box a drawing covers on paper, measured without drawing, against the
 // pixels the same drawing inks on a page image.
 
-#include "fonts.h"
 #include "kresli.h"
+#include "page_image.h"
 #include "paper.h"
 
-#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
-
-#include <cmath>
-
-namespace {
-
-// Every pixel that is not white.
-QRect inkedBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] != qRgb(255, 255, 255))
-                box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
-
-} // namespace
 
 TEST(PaperBoundsTest, HoldEveryInkedPixelAndNoMore)
 {
@@ -47,11 +27,7 @@ TEST(PaperBoundsTest, HoldEveryInkedPixelAndNoMore)
         grid::DrawingState state{row.radius, row.dpi, true, 0};
         const PaperDrawing drawing{0, [&](grid::Canvas& canvas) { grid::kresli(canvas, state, row.bIndex, row.lineIndex); }};
 
-        QImage page(2 * row.radius + 400, 2 * row.radius + 400, QImage::Format_RGB32);
-        const int dotsPerMetre = static_cast<int>(std::lround(row.dpi / 0.0254));
-        page.setDotsPerMeterX(dotsPerMetre);
-        page.setDotsPerMeterY(dotsPerMetre);
-        page.fill(Qt::white);
+        QImage page = pageImage(QSize(2 * row.radius + 400, 2 * row.radius + 400), row.dpi);
         {
             QPainter painter(&page);
             drawOnPaper(painter, drawing);

@@ -7,6 +7,7 @@
 #include "qt_canvas.h"
 #include "date_grid_paper.h"
 #include "kresli.h"
+#include "page_image.h"
 #include "paper.h"
 #include "screen_fit.h"
 
@@ -14,35 +15,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 
 DateGridSubject march6(std::int32_t lineFactor, bool mirror)
 {
     return {{-7.2516, -22.6745, 176.3224}, "2026-03-06 00:00 UT", lineFactor, mirror};
-}
-
-QRect inkedBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] != qRgb(255, 255, 255))
-                box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
-
-QImage page(QSize size, int dpi)
-{
-    QImage image(size, QImage::Format_RGB32);
-    const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    return image;
 }
 
 } // namespace
@@ -69,7 +46,7 @@ TEST(DateGridPaperBounds, HoldEveryInkedPixelAndNoMore)
         SCOPED_TRACE(row.name);
         const PaperDrawing drawing = dateGridOnPaper(march6(row.lineFactor, row.mirror), row.diameterMm, row.dpi);
         const QRect bounds = paperBounds(drawing, row.dpi);
-        QImage image = page(QSize(bounds.right() + 100, bounds.bottom() + 100), row.dpi);
+        QImage image = pageImage(QSize(bounds.right() + 100, bounds.bottom() + 100), row.dpi);
         // As drawOnPaper draws, but with a brush that shows the text cells.
         {
             QPainter painter(&image);
