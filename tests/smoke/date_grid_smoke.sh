@@ -23,24 +23,11 @@ readonly grid_title="Síť pro datum 6. 3. 2026 0:00 UT — Tarmelová síť"
 readonly tool_bar_h=53
 readonly timeout_s=60
 
-save=
-if [ "${1-}" = --save ]; then
-  save=${2:?--save needs a file name}
-  shift 2
-fi
-if [ $# -ne 2 ]; then
-  echo "usage: $0 [--save FILE] PROGRAM CHECKER" >&2
-  exit 2
-fi
-program=$1
-checker=$2
-
 source "$(dirname "$0")/x_session.sh"
+read_arguments "$@"
 fault=
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed" >&2; exit 1; }
 command -v compare >/dev/null || { echo "FAIL: compare (imagemagick) is not installed" >&2; exit 1; }
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-[ -x "$checker" ] || { echo "FAIL: no checker at $checker" >&2; exit 1; }
 
 start_x_server
 # The date typed below is a local time of this zone.

@@ -17,21 +17,8 @@ readonly title="Tarmelová síť"
 readonly win_w=1150 win_h=1050
 readonly timeout_s=30
 
-save=
-if [ "${1-}" = --save ]; then
-  save=${2:?--save needs a file name}
-  shift 2
-fi
-if [ $# -ne 2 ]; then
-  echo "usage: $0 [--save FILE] PROGRAM CHECKER" >&2
-  exit 2
-fi
-program=$1
-checker=$2
-
 source "$(dirname "$0")/x_session.sh"
-[ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
-[ -x "$checker" ] || { echo "FAIL: no checker at $checker" >&2; exit 1; }
+read_arguments "$@"
 
 start_x_server
 start_program "$program"

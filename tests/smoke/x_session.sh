@@ -3,6 +3,10 @@
 # before sourcing; a temporary folder `work` is made and, with the X server
 # and the program, removed on exit.
 #
+#   read_arguments "$@"         the smoke tests' command line,
+#                               [--save FILE] PROGRAM CHECKER, into save,
+#                               program and checker; usage and status 2 when
+#                               it is wrong
 #   start_x_server              Xvfb on a display of its own; exports DISPLAY
 #   start_program PROG [VAR=value...]
 #                               the program on X at one device pixel per
@@ -52,6 +56,22 @@ die() {
 }
 
 before_deadline() { [ "$SECONDS" -lt "$timeout_s" ]; }
+
+read_arguments() {
+  save=
+  if [ "${1-}" = --save ]; then
+    save=${2:?--save needs a file name}
+    shift 2
+  fi
+  if [ $# -ne 2 ]; then
+    echo "usage: $0 [--save FILE] PROGRAM CHECKER" >&2
+    exit 2
+  fi
+  program=$1
+  checker=$2
+  [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
+  [ -x "$checker" ] || { echo "FAIL: no checker at $checker" >&2; exit 1; }
+}
 
 # The X server picks a free display itself and writes its number to fd 3.
 start_x_server() {
