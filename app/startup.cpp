@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "error_box.h"
+#include "command/error_box.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,17 +1,17 @@
 #include "tform1.h"
 
-#include "command_error.h"
-#include "command_runner.h"
-#include "date_grid_window.h"
-#include "diameter_refusal.h"
-#include "drawing_export.h"
-#include "error_box.h"
-#include "fonts.h"
+#include "command/command_error.h"
+#include "command/command_runner.h"
+#include "command/diameter_refusal.h"
+#include "command/error_box.h"
+#include "command/str_to_int.h"
+#include "export/drawing_export.h"
+#include "export/save_command.h"
 #include "kresli.h"
-#include "qt_canvas.h"
-#include "save_command.h"
-#include "str_to_int.h"
-#include "sun_position_dialog.h"
+#include "observation/date_grid_window.h"
+#include "observation/sun_position_dialog.h"
+#include "paint/fonts.h"
+#include "paint/qt_canvas.h"
 
 #include <QApplication>
 #include <QButtonGroup>

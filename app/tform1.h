@@ -2,8 +2,8 @@
 
 #include "canvas.h"
 #include "drawing_state.h"
-#include "paper.h"
-#include "printing.h"
+#include "paint/paper.h"
+#include "print/printing.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 // and image, a 600-dpi page, their fonts and brush, a canvas that draws
 // nothing, and one drawing of the main grid through the Qt canvas.
 
-#include "fonts.h"
 #include "kresli.h"
-#include "qt_canvas.h"
+#include "paint/fonts.h"
+#include "paint/qt_canvas.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,11 +4,11 @@
 // that are its own (the page's choice, the PrintScaling mark, joining the
 // SVG's lines).
 
-#include "command_error.h"
-#include "drawing_export.h"
-#include "export_page.h"
-#include "pdf_print_scaling.h"
-#include "svg_lines.h"
+#include "command/command_error.h"
+#include "export/drawing_export.h"
+#include "export/export_page.h"
+#include "export/pdf_print_scaling.h"
+#include "export/svg_lines.h"
 #include "tform1.h"
 
 #include <QApplication>

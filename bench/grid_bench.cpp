@@ -6,7 +6,7 @@
 // benchmarks that have a floor, repetition by repetition.
 
 #include "bench_surfaces.h"
-#include "command_error.h"
+#include "command/command_error.h"
 #include "tform1.h"
 
 #include <QApplication>

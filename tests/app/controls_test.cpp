@@ -1,7 +1,7 @@
 // The window's controls: where they are, what they say, and the order the Tab
 // key visits them.
 
-#include "error_box.h"
+#include "command/error_box.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 
 #include "window_fixture.h"
 
-#include "save_dialog.h"
+#include "export/save_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "command/error_box.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "command_error.h"
-#include "str_to_int.h"
+#include "command/command_error.h"
+#include "command/str_to_int.h"
 
 #include <gtest/gtest.h>
 

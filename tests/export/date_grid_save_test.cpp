@@ -2,8 +2,8 @@
 // the name it proposes, and the files at true size, with the letters E and W
 // beside the disk and the legend below it.
 
-#include "date_grid_window.h"
 #include "document_reading.h"
+#include "observation/date_grid_window.h"
 #include "page_measuring.h"
 #include "save_fixture.h"
 

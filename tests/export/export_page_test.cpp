@@ -1,8 +1,8 @@
 // The page a saved drawing goes on, for the window's drawing at the
 // resolution of a saved file.
 
-#include "drawing_export.h"
-#include "export_page.h"
+#include "export/drawing_export.h"
+#include "export/export_page.h"
 #include "find_control.h"
 #include "tform1.h"
 

@@ -1,6 +1,6 @@
 // Which file and format a name typed in the save dialog leads to.
 
-#include "export_target.h"
+#include "export/export_target.h"
 #include "qstring_printing.h"
 
 #include <gtest/gtest.h>

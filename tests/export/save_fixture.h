@@ -1,8 +1,8 @@
 #pragma once
 
+#include "export/save_command.h"
 #include "find_control.h"
 #include "qstring_printing.h"
-#include "save_command.h"
 #include "save_dialog_driver.h"
 #include "tform1.h"
 

@@ -1,9 +1,9 @@
 // Joining the SVG generator's line elements into paths keeps the picture.
 
 #include "document_reading.h"
+#include "export/svg_lines.h"
 #include "kresli.h"
-#include "paper.h"
-#include "svg_lines.h"
+#include "paint/paper.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // pages printed to PDF files through Qt's own PDF engine, read back with
 // poppler's tools.
 
-#include "command_error.h"
+#include "command/command_error.h"
 #include "print_support.h"
 #include "tform1.h"
 

@@ -2,7 +2,7 @@
 // and errors, the job, and the page that comes out of the queue's filters,
 // measured on paper.
 
-#include "date_grid_window.h"
+#include "observation/date_grid_window.h"
 #include "print_support.h"
 #include "tform1.h"
 

@@ -1,7 +1,7 @@
 // GoogleTest's main for the print tests: libcups is pointed at the test's own
 // scheduler folder and home folder before anything asks it for printers, and
 // the window runs on the offscreen platform. Listing the tests needs neither.
-#include "error_box.h"
+#include "command/error_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,31 @@
+#include "export/pdf_export.h"
+
+#include "command/command_error.h"
+#include "command/error_box.h"
+#include "export/pdf_print_scaling.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+QByteArray pdfDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        // PDF 1.6 is the first version with the PrintScaling preference.
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer.setResolution(dpi);
+        writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
+        writer.setTitle(title);
+        writer.setCreator(applicationTitle());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw CommandError(QStringLiteral("PDF nelze vytvořit"));
+        drawOnPaper(painter, drawing);
+    }
+    return withPrintScalingNone(pdf);
+}

@@ -1,0 +1,43 @@
+#include "export/svg_export.h"
+
+#include "command/command_error.h"
+#include "export/svg_lines.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace {
+
+// The page in whole pixels of the resolution. The generator gives the width
+// and height in millimetres as pixels × 25.4 / resolution, so the page is a
+// hundredth of a millimetre or so off its nominal size, while the scale of
+// the drawing is exact.
+QSize pagePixels(const QPageSize& page, int dpi)
+{
+    const QSizeF mm = page.size(QPageSize::Millimeter);
+    return {qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4)};
+}
+
+} // namespace
+
+QByteArray svgDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title)
+{
+    const QSize pixels = pagePixels(page, dpi);
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(dpi);
+        generator.setSize(pixels);
+        generator.setViewBox(QRect(QPoint(), pixels));
+        generator.setTitle(title);
+        QPainter painter;
+        if (!painter.begin(&generator))
+            throw CommandError(QStringLiteral("SVG nelze vytvořit"));
+        drawOnPaper(painter, drawing);
+    }
+    return joinSvgLines(svg);
+}

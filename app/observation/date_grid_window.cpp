@@ -1,0 +1,272 @@
+#include "observation/date_grid_window.h"
+
+#include "command/command_runner.h"
+#include "command/error_box.h"
+#include "command/str_to_int.h"
+#include "drawing_state.h"
+#include "export/drawing_export.h"
+#include "export/save_command.h"
+#include "observation/observation_time.h"
+#include "paint/fonts.h"
+#include "paint/qt_canvas.h"
+#include "print/printing.h"
+#include "sun_orientation.h"
+#include "utc_text.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+// As the main window's tool bar.
+constexpr int toolBarHeight = 53;
+// Around the drawing, so that it does not touch the tool bar or the
+// window's edges.
+constexpr int drawingMargin = 8;
+constexpr int defaultLineIndex = 2;
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The proposed file name: the instant in UT and the diameter, and the view
+// when it is the projection, e.g. "sit-2026-03-06-0000UT-100mm".
+QString fileBaseName(const QDateTime& instant, std::int32_t diameterMm, bool mirror)
+{
+    const QDateTime utc = instant.toUTC();
+    const QString time = utc.toString(utc.time().second() != 0 ? QStringLiteral("yyyy-MM-dd-HHmmss")
+                                                               : QStringLiteral("yyyy-MM-dd-HHmm"));
+    return QStringLiteral("sit-%1UT-%2mm%3").arg(time).arg(diameterMm).arg(mirror ? QStringLiteral("-projekce")
+                                                                                   : QString());
+}
+
+} // namespace
+
+DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameterText, int lineIndex,
+                               Printing& printing, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , instant_(instant)
+    , printing_(printing)
+{
+    const ephemeris::UtcInstant utc = utcInstantOf(instant);
+    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utc);
+    sun_ = {sun.b0, sun.p, sun.l0};
+    instantText_ = ephemeris::utcText(utc);
+    shownDiameter_ = StrToInt(diameterText);
+    checkDateGridDiameter(shownDiameter_, exportResolution);
+    readDiameterText_ = diameterText;
+
+    setObjectName(QStringLiteral("DateGridWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Síť pro datum %1").arg(universalTimeText(instant)));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(uiFont(11));
+    buildControls();
+    diameter_->setText(diameterText);
+    lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineWidth_->count() ? lineIndex : defaultLineIndex);
+
+    setMinimumSize(panel_->sizeHint().width() + 4, toolBarHeight + 200);
+    resize(std::max(minimumWidth(), 820), 1000);
+}
+
+void DateGridWindow::buildControls()
+{
+    toolBar_ = named(new QWidget(this), "toolBar");
+    toolBar_->setGeometry(0, 0, width(), toolBarHeight);
+    toolBar_->setBackgroundRole(QPalette::Dark);
+    toolBar_->setAutoFillBackground(true);
+    toolBar_->setFont(uiFont(16));
+
+    panel_ = named(new QFrame(toolBar_), "panel");
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setBackgroundRole(QPalette::Mid);
+    panel_->setAutoFillBackground(true);
+
+    diameterLabel_ = named(new QLabel(QStringLiteral("Průměr mm"), panel_), "diameterLabel");
+    diameter_ = named(new QLineEdit(panel_), "diameter");
+    diameter_->setFixedWidth(64);
+    diameter_->setToolTip(QStringLiteral("Průměr disku v milimetrech; platí po Enter nebo po opuštění pole"));
+    diameterLabel_->setBuddy(diameter_);
+
+    lineWidthLabel_ = named(new QLabel(QStringLiteral("Šířka čáry"), panel_), "lineWidthLabel");
+    lineWidth_ = named(new QComboBox(panel_), "lineWidth");
+    for (int w = 1; w <= 10; ++w)
+        lineWidth_->addItem(QString::number(w));
+    lineWidth_->setToolTip(QStringLiteral("Platí pro tisk"));
+    lineWidthLabel_->setBuddy(lineWidth_);
+
+    view_ = named(new QGroupBox(panel_), "view");
+    view_->setFlat(true);
+    direct_ = named(new QRadioButton(QStringLiteral("Přímý pohled"), view_), "direct");
+    direct_->setToolTip(QStringLiteral("Slunce, jak je vidět v dalekohledu: východ vlevo"));
+    projection_ = named(new QRadioButton(QStringLiteral("Projekce"), view_), "projection");
+    projection_->setToolTip(QStringLiteral("Obraz Slunce promítnutý na stínítko: východ vpravo"));
+    viewItems_ = new QButtonGroup(view_);
+    viewItems_->addButton(direct_);
+    viewItems_->addButton(projection_);
+    direct_->setChecked(true);
+    auto* views = new QHBoxLayout(view_);
+    views->setContentsMargins(6, 0, 6, 0);
+    views->addWidget(direct_);
+    views->addWidget(projection_);
+
+    tisk_ = named(new QPushButton(QStringLiteral("Tisk"), panel_), "tisk");
+    tisk_->setToolTip(QStringLiteral("Vytiskne síť ve skutečné velikosti"));
+    ulozit_ = named(new QPushButton(QStringLiteral("Uložit…"), panel_), "ulozit");
+    ulozit_->setToolTip(QStringLiteral("Uloží síť ve skutečné velikosti do PDF nebo SVG"));
+    for (QPushButton* button : {tisk_, ulozit_}) {
+        button->setMinimumSize(75, 35);
+        // Return and Enter press a focused button, as Space does.
+        button->setAutoDefault(true);
+    }
+
+    auto* row = new QHBoxLayout(panel_);
+    row->setContentsMargins(12, 2, 12, 2);
+    row->setSpacing(8);
+    row->addWidget(diameterLabel_);
+    row->addWidget(diameter_);
+    row->addSpacing(16);
+    row->addWidget(lineWidthLabel_);
+    row->addWidget(lineWidth_);
+    row->addSpacing(16);
+    row->addWidget(view_);
+    row->addSpacing(16);
+    row->addWidget(tisk_);
+    row->addWidget(ulozit_);
+    row->addStretch(1);
+
+    setTabOrder(diameter_, lineWidth_);
+    setTabOrder(lineWidth_, direct_);
+    setTabOrder(direct_, projection_);
+    setTabOrder(projection_, tisk_);
+    setTabOrder(tisk_, ulozit_);
+
+    // Return or Enter reads the diameter every time; the field losing the
+    // focus reads it only when it was changed since, so that a refused
+    // diameter is reported once and the box's taking the focus does not
+    // report it again.
+    connect(diameter_, &QLineEdit::returnPressed, this, [this] { run([this] { diameterEntered(); }); });
+    connect(diameter_, &QLineEdit::editingFinished, this, [this] {
+        if (diameter_->text() != readDiameterText_)
+            run([this] { diameterEntered(); });
+    });
+    connect(lineWidth_, &QComboBox::currentIndexChanged, this, [this] { run([this] { lineWidthChosen(); }); });
+    connect(viewItems_, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
+        if (checked)
+            run([this] { viewChosen(); });
+    });
+    connect(tisk_, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
+    connect(ulozit_, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
+}
+
+bool DateGridWindow::run(const std::function<void()>& command) { return runCommand(this, command); }
+
+DateGridSubject DateGridWindow::subject() const
+{
+    return {sun_, instantText_, lineWidth_->currentIndex() + 1, projection_->isChecked()};
+}
+
+std::int32_t DateGridWindow::fieldDiameter() const { return StrToInt(diameter_->text()); }
+
+PaperDrawing DateGridWindow::paperDrawing(std::int32_t resolution) const
+{
+    return dateGridOnPaper(subject(), fieldDiameter(), resolution);
+}
+
+PaperLayout DateGridWindow::shownLayout() const
+{
+    return [subject = subject(), diameter = shownDiameter_](std::int32_t resolution) {
+        return dateGridOnPaper(subject, diameter, resolution);
+    };
+}
+
+QRect DateGridWindow::drawingArea() const
+{
+    return rect().adjusted(drawingMargin, toolBarHeight + drawingMargin, -drawingMargin, -drawingMargin);
+}
+
+QRect DateGridWindow::shownDisk() const
+{
+    // The disk's box as the drawing's outline has it: from the margin, two
+    // radii across.
+    const grid::Metrics m = grid::metricsOf({0, fit_.resolution, true, 0});
+    const auto diameter = static_cast<int>(2 * grid::printScaleRadius(shownDiameter_, fit_.resolution));
+    return QRect(origin_ + QPoint(m.left, m.top), QSize(diameter, diameter));
+}
+
+void DateGridWindow::refit()
+{
+    const QRect area = drawingArea();
+    const PaperLayout layout = shownLayout();
+    fit_ = fitToScreen(layout, area.size());
+    shown_ = layout(fit_.resolution);
+    const QSize spare = area.size() - fit_.bounds.size();
+    origin_ = area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2) - fit_.bounds.topLeft();
+}
+
+void DateGridWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.translate(origin_);
+    QtCanvas canvas(painter, palette().color(QPalette::Button), paperFont(fit_.resolution), fit_.resolution);
+    shown_.draw(canvas);
+}
+
+void DateGridWindow::resizeEvent(QResizeEvent*)
+{
+    toolBar_->resize(width(), toolBarHeight);
+    panel_->setGeometry(0, 2, width(), toolBarHeight - 4);
+    refit();
+}
+
+void DateGridWindow::diameterEntered()
+{
+    readDiameterText_ = diameter_->text();
+    const std::int32_t d = fieldDiameter();
+    checkDateGridDiameter(d, exportResolution);
+    shownDiameter_ = d;
+    refit();
+    repaint();
+}
+
+void DateGridWindow::lineWidthChosen()
+{
+    refit();
+    repaint();
+}
+
+void DateGridWindow::viewChosen()
+{
+    refit();
+    repaint();
+}
+
+void DateGridWindow::tiskClick()
+{
+    printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
+}
+
+void DateGridWindow::ulozitClick()
+{
+    const PaperDrawing drawing = paperDrawing(exportResolution);
+    const bool mirror = projection_->isChecked();
+    saveDrawingAs(this, drawing, fileBaseName(instant_, drawing.diameterMm, mirror),
+                  QStringLiteral("%1: %2, průměr %3 mm, %4")
+                      .arg(applicationTitle(), QString::fromStdString(instantText_))
+                      .arg(drawing.diameterMm)
+                      .arg(mirror ? QStringLiteral("projekce") : QStringLiteral("přímý pohled")));
+}

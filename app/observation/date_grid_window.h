@@ -1,0 +1,104 @@
+#pragma once
+
+#include "observation/date_grid_paper.h"
+#include "paint/paper.h"
+#include "paint/screen_fit.h"
+
+#include <QDateTime>
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class Printing;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The window "Síť pro datum": the grid for one instant, as the Sun was turned
+// then, with a tool bar of its own (the diameter, the line width, the direct
+// view or the projection, printing and saving), and the whole drawing below
+// it, laid out as on paper for the resolution at which it fits the window.
+// A command stores a value and repaints; the paint handler only draws.
+class DateGridWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window for an instant (a valid QDateTime, in any zone), its
+    // diameter field starting with the given text and its line width at the
+    // given item (0 to 9; another index starts at 3). It prints through the
+    // given print command and closes with its parent. Throws CommandError
+    // when the diameter text cannot be drawn, and ephemeris::EphemerisError
+    // for an instant the ephemeris refuses.
+    DateGridWindow(const QDateTime& instant, const QString& diameterText, int lineIndex, Printing& printing,
+                   QWidget* parent);
+
+    // The commands. Each throws CommandError when it fails, leaving what
+    // the window shows as it was; the window's controls run them through the
+    // error box.
+    // Reads the diameter field and shows that diameter.
+    void diameterEntered();
+    // Shows the line width and the view chosen.
+    void lineWidthChosen();
+    void viewChosen();
+    void tiskClick();
+    void ulozitClick();
+
+    // The grid with the window's current choices and the diameter field's
+    // diameter, laid out for paper of a resolution; throws CommandError when
+    // the diameter cannot be read or drawn at that resolution.
+    PaperDrawing paperDrawing(std::int32_t resolution) const;
+
+    // What is shown: the diameter and the resolution the drawing is laid
+    // out for, and where the disk's box lies in the window.
+    std::int32_t shownDiameter() const { return shownDiameter_; }
+    std::int32_t shownResolution() const { return fit_.resolution; }
+    QRect shownDisk() const;
+    // The area below the tool bar, less a margin, that the drawing is
+    // fitted to.
+    QRect drawingArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    DateGridSubject subject() const;
+    std::int32_t fieldDiameter() const;
+    PaperLayout shownLayout() const;
+    // Lays the shown drawing out again, fitted to the window.
+    void refit();
+    bool run(const std::function<void()>& command);
+
+    QDateTime instant_;
+    grid::SunView sun_{};
+    std::string instantText_;
+    Printing& printing_;
+    std::int32_t shownDiameter_ = 0;
+    // The diameter text last read by the field's command, so that the field
+    // losing the focus after a refused text does not report it again.
+    QString readDiameterText_;
+    ScreenFit fit_;
+    PaperDrawing shown_; // laid out for fit_.resolution
+    QPoint origin_;      // where the drawing's (0, 0) lies in the window
+
+    QWidget* toolBar_ = nullptr;
+    QFrame* panel_ = nullptr;
+    QLabel* diameterLabel_ = nullptr;
+    QLineEdit* diameter_ = nullptr;
+    QLabel* lineWidthLabel_ = nullptr;
+    QComboBox* lineWidth_ = nullptr;
+    QGroupBox* view_ = nullptr;
+    QButtonGroup* viewItems_ = nullptr;
+    QRadioButton* direct_ = nullptr;
+    QRadioButton* projection_ = nullptr;
+    QPushButton* tisk_ = nullptr;
+    QPushButton* ulozit_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "paint/paper.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The print command of the program's windows. It owns the program's one
+// printer, made at the first print command (so that starting the program
+// costs nothing for printing) and kept while its owner lives, so that the
+// printer and settings chosen in the dialog stay chosen for the next print.
+// The main window owns it; another window prints its own drawing through the
+// same object by reference.
+class Printing {
+public:
+    Printing();
+    ~Printing();
+    Printing(const Printing&) = delete;
+    Printing& operator=(const Printing&) = delete;
+
+    // Lets the user choose a printer and its settings in the print dialog,
+    // then prints the layout's drawing on one page from the corner of the
+    // printable area, asking first when the drawing does not fit it. Returns
+    // the resolution printed at, or nothing when the user cancelled the
+    // dialog or went back at the question; the printer is then as it was.
+    // Throws CommandError when printing fails; the printing service has not
+    // taken the job then.
+    std::optional<std::int32_t> print(QWidget* parent, const PaperLayout& layout);
+
+    // The printer; null before the first print command.
+    QPrinter* printer() const { return printer_.get(); }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// Prints the layout's drawing on one page of a printer that has been chosen
+// and set up already, without the dialog or the question. Returns the
+// resolution printed at; throws CommandError as Printing::print does.
+std::int32_t printPage(QPrinter& printer, const PaperLayout& layout);
