@@ -10,11 +10,21 @@ ephemeris::UtcInstant utcInstantOf(const QDateTime& dateTime)
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
+QString zoneAbbreviation(const QDateTime& local)
+{
+    const QString abbreviation = local.timeZoneAbbreviation();
+    if (abbreviation == u"CET")
+        return QStringLiteral("SEČ");
+    if (abbreviation == u"CEST")
+        return QStringLiteral("SELČ");
+    return abbreviation;
+}
+
 QString zoneText(const QDateTime& local)
 {
     const int offsetMinutes = local.offsetFromUtc() / 60;
     return QStringLiteral("%1, UTC%2%3:%4")
-        .arg(local.timeZoneAbbreviation(), offsetMinutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
+        .arg(zoneAbbreviation(local), offsetMinutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
         .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
         .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
 }

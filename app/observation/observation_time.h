@@ -16,8 +16,13 @@ inline constexpr const char* observationTimeFormat = "d. M. yyyy H:mm";
 // skips is not valid, and QDateTimeEdit never gives one.
 ephemeris::UtcInstant utcInstantOf(const QDateTime& dateTime);
 
+// The abbreviation of the zone in force at a local time, as Czech writes it:
+// "SEČ" and "SELČ" for Central European (Summer) Time, which Czech names in
+// words of its own; the zone's usual abbreviation otherwise ("UTC", "EET").
+QString zoneAbbreviation(const QDateTime& local);
+
 // The local zone in force at that local time, with its offset:
-// "CET, UTC+01:00".
+// "SEČ, UTC+01:00".
 QString zoneText(const QDateTime& local);
 
 // The same instant in Universal Time: "5. 3. 2026 23:00 UT".

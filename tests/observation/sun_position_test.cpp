@@ -26,22 +26,22 @@ TEST(ObservationTime, TurnsLocalTimeIntoUniversalTimeAcrossDaylightSavingChanges
         const char* zone;
         const char* universal;
     } rows[] = {
-        {"winter", {{2026, 3, 6}, {1, 0}}, {2026, 3, 6, 0, 0, 0.0}, "CET, UTC+01:00", "6. 3. 2026 0:00 UT"},
-        {"last minute of winter time", {{2026, 3, 29}, {1, 59}}, {2026, 3, 29, 0, 59, 0.0}, "CET, UTC+01:00",
+        {"winter", {{2026, 3, 6}, {1, 0}}, {2026, 3, 6, 0, 0, 0.0}, "SEČ, UTC+01:00", "6. 3. 2026 0:00 UT"},
+        {"last minute of winter time", {{2026, 3, 29}, {1, 59}}, {2026, 3, 29, 0, 59, 0.0}, "SEČ, UTC+01:00",
          "29. 3. 2026 0:59 UT"},
-        {"first minute of summer time", {{2026, 3, 29}, {3, 0}}, {2026, 3, 29, 1, 0, 0.0}, "CEST, UTC+02:00",
+        {"first minute of summer time", {{2026, 3, 29}, {3, 0}}, {2026, 3, 29, 1, 0, 0.0}, "SELČ, UTC+02:00",
          "29. 3. 2026 1:00 UT"},
-        {"summer, UT on the day before", {{2026, 6, 7}, {1, 30}}, {2026, 6, 6, 23, 30, 0.0}, "CEST, UTC+02:00",
+        {"summer, UT on the day before", {{2026, 6, 7}, {1, 30}}, {2026, 6, 6, 23, 30, 0.0}, "SELČ, UTC+02:00",
          "6. 6. 2026 23:30 UT"},
         // The hour from 2:00 to 3:00 comes twice in October; Qt takes the
         // first, still in summer time.
-        {"repeated hour", {{2026, 10, 25}, {2, 30}}, {2026, 10, 25, 0, 30, 0.0}, "CEST, UTC+02:00",
+        {"repeated hour", {{2026, 10, 25}, {2, 30}}, {2026, 10, 25, 0, 30, 0.0}, "SELČ, UTC+02:00",
          "25. 10. 2026 0:30 UT"},
-        {"winter time again", {{2026, 10, 25}, {3, 0}}, {2026, 10, 25, 2, 0, 0.0}, "CET, UTC+01:00",
+        {"winter time again", {{2026, 10, 25}, {3, 0}}, {2026, 10, 25, 2, 0, 0.0}, "SEČ, UTC+01:00",
          "25. 10. 2026 2:00 UT"},
-        {"seconds kept", {{2026, 12, 31}, {23, 59, 59, 500}}, {2026, 12, 31, 22, 59, 59.5}, "CET, UTC+01:00",
+        {"seconds kept", {{2026, 12, 31}, {23, 59, 59, 500}}, {2026, 12, 31, 22, 59, 59.5}, "SEČ, UTC+01:00",
          "31. 12. 2026 22:59 UT"},
-        {"new year's night", {{2027, 1, 1}, {0, 30}}, {2026, 12, 31, 23, 30, 0.0}, "CET, UTC+01:00",
+        {"new year's night", {{2027, 1, 1}, {0, 30}}, {2026, 12, 31, 23, 30, 0.0}, "SEČ, UTC+01:00",
          "31. 12. 2026 23:30 UT"},
     };
     for (const auto& row : rows) {
@@ -233,7 +233,7 @@ TEST_F(SunPositionTest, AnHourThatSpringSkipsCannotBeEntered)
         edit->setSelectedSection(QDateTimeEdit::HourSection);
         QTest::keyClick(edit, Qt::Key_Up);
         EXPECT_EQ(edit->dateTime(), QDateTime({2026, 3, 29}, {3, 30}));
-        EXPECT_EQ(text(dialog, "zone"), QStringLiteral("CEST, UTC+02:00"));
+        EXPECT_EQ(text(dialog, "zone"), QStringLiteral("SELČ, UTC+02:00"));
         EXPECT_EQ(text(dialog, "universalTime"), QStringLiteral("29. 3. 2026 1:30 UT"));
     });
 }
