@@ -13,6 +13,8 @@
 //
 //   startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM]
 
+#include "bench_statistics.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -187,17 +189,6 @@ Run runOnce(const std::string& program, const std::vector<std::string>& environm
     return {static_cast<double>(painted - start) / 1e6, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
             static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
-
-double quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double position = q * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(position);
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
-}
-
-double median(const std::vector<double>& values) { return quantile(values, 0.5); }
 
 template <class F>
 std::vector<double> field(const std::vector<Run>& runs, F f)
