@@ -1,5 +1,6 @@
 #include "observation/date_grid_window.h"
 
+#include "command/command_error.h"
 #include "command/command_runner.h"
 #include "command/error_box.h"
 #include "command/str_to_int.h"
@@ -59,6 +60,19 @@ QString fileBaseName(const QDateTime& instant, std::int32_t diameterMm, bool mir
                                                                                    : QString());
 }
 
+// A diameter as a text gives it; the messages name the field, as the
+// window's own messages are Czech.
+std::int32_t diameterOf(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw CommandError(QStringLiteral("Průměr není zadán: pole Průměr mm je prázdné"));
+    try {
+        return czechStrToInt(text);
+    } catch (const CommandError& e) {
+        throw CommandError(QStringLiteral("Průměr mm: %1").arg(e.message()));
+    }
+}
+
 } // namespace
 
 DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameterText, int lineIndex,
@@ -71,7 +85,7 @@ DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameter
     const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utc);
     sun_ = {sun.b0, sun.p, sun.l0};
     instantText_ = ephemeris::utcText(utc);
-    shownDiameter_ = StrToInt(diameterText);
+    shownDiameter_ = diameterOf(diameterText);
     checkDateGridDiameter(shownDiameter_, exportResolution);
     readDiameterText_ = diameterText;
 
@@ -186,7 +200,7 @@ DateGridSubject DateGridWindow::subject() const
     return {sun_, instantText_, lineWidth_->currentIndex() + 1, projection_->isChecked()};
 }
 
-std::int32_t DateGridWindow::fieldDiameter() const { return StrToInt(diameter_->text()); }
+std::int32_t DateGridWindow::fieldDiameter() const { return diameterOf(diameter_->text()); }
 
 PaperDrawing DateGridWindow::paperDrawing(std::int32_t resolution) const
 {

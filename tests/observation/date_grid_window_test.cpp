@@ -5,6 +5,7 @@
 #include "command/command_error.h"
 #include "drawn_legend.h"
 #include "observation/date_grid_window.h"
+#include "qstring_printing.h"
 #include "trace_canvas.h"
 #include "window_fixture.h"
 
@@ -100,6 +101,8 @@ protected:
     {
         diameter()->setFocus();
         diameter()->selectAll();
+        // Backspace takes the selected text away, as typing replaces it.
+        QTest::keyClick(diameter(), Qt::Key_Backspace);
         QTest::keyClicks(diameter(), text);
         if (end != Qt::Key_unknown)
             QTest::keyClick(diameter(), end);
@@ -208,7 +211,7 @@ TEST_F(DateGridWindowTest, AMainWindowDiameterItCannotDrawOpensNoWindow)
         form.openDateGrid(march6);
         ADD_FAILURE() << "a window opened";
     } catch (const CommandError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Průměr mm: „x“ není platné celé číslo"));
     }
     EXPECT_EQ(form.findChildren<DateGridWindow*>().size(), before);
 }
@@ -308,7 +311,10 @@ TEST_F(DateGridWindowTest, ABadDiameterShowsTheErrorBoxOnceAndChangesNothing)
         const char* message;
     };
     const Row rows[] = {
-        {"not a number", "12a", "'12a' is not a valid integer value."},
+        // Not in the main window's English, as it once was.
+        {"not a number", "12a", "Průměr mm: „12a“ není platné celé číslo."},
+        {"empty", "", "Průměr není zadán: pole Průměr mm je prázdné."},
+        {"blank", "  ", "Průměr není zadán: pole Průměr mm je prázdné."},
         {"zero", "0", "Průměr musí být aspoň 1 mm."},
         {"negative", "-100", "Průměr musí být aspoň 1 mm."},
         // 50 million millimetres leave 32-bit pixels at the 1200 dpi of a
@@ -345,12 +351,12 @@ TEST_F(DateGridWindowTest, PrintAndSaveReadTheDiameterFieldAsTheMainWindowDoes)
         window->paperDrawing(600);
         ADD_FAILURE() << "a drawing was laid out";
     } catch (const CommandError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Průměr mm: „x“ není platné celé číslo"));
     }
     const std::vector<ShownBox> boxes =
         boxesDuring([&] { QTest::mouseClick(windowControl<QWidget>("ulozit"), Qt::LeftButton); });
     ASSERT_GE(boxes.size(), 1u);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("'x' is not a valid integer value."));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Průměr mm: „x“ není platné celé číslo."));
 }
 
 // The projection is the direct view mirrored left to right about the disk's
