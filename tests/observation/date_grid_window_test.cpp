@@ -7,6 +7,7 @@
 #include "observation/date_grid_window.h"
 #include "qstring_printing.h"
 #include "trace_canvas.h"
+#include "view/zoom_view.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -89,6 +90,7 @@ protected:
     }
 
     QLineEdit* diameter() { return windowControl<QLineEdit>("diameter"); }
+    ZoomView* drawingView() { return windowControl<ZoomView>("drawing"); }
 
     // The window as last painted, and the part below its tool bar.
     QImage windowPicture() { return window->screen()->grabWindow(window->winId()).toImage(); }
@@ -218,7 +220,8 @@ TEST_F(DateGridWindowTest, AMainWindowDiameterItCannotDrawOpensNoWindow)
 
 TEST_F(DateGridWindowTest, TabVisitsTheControlsInTheirOrder)
 {
-    const char* order[] = {"diameter", "lineWidth", "direct", "tisk", "ulozit", "diameter"};
+    // The buttons that zoom out and fit are off while the drawing is fitted.
+    const char* order[] = {"diameter", "lineWidth", "direct", "tisk", "ulozit", "zoomIn", "drawing", "diameter"};
     diameter()->setFocus();
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -293,7 +296,7 @@ TEST_F(DateGridWindowTest, ADiameterAppliesWhenItsEditingEndsNotAtEveryKey)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PaintCounter paints(window);
+        PaintCounter paints(drawingView()->viewport());
         const std::vector<ShownBox> boxes = boxesDuring([&] { typeDiameter(QString::fromLatin1(row.text), row.end); });
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(window->shownDiameter(), row.shown);
@@ -366,7 +369,7 @@ TEST_F(DateGridWindowTest, TheProjectionMirrorsTheDrawingAtOnce)
 {
     const QRect disk = window->shownDisk();
     const QImage direct = windowPicture().copy(disk);
-    PaintCounter paints(window);
+    PaintCounter paints(drawingView()->viewport());
     QTest::mouseClick(windowControl<QRadioButton>("projection"), Qt::LeftButton);
     EXPECT_GT(paints.count, 0);
     // E and W swap sides, which may move the centred drawing by a pixel.
@@ -400,7 +403,7 @@ TEST_F(DateGridWindowTest, TheProjectionMirrorsTheDrawingAtOnce)
 
 TEST_F(DateGridWindowTest, TheLineWidthRepaintsAndReachesThePrint)
 {
-    PaintCounter paints(window);
+    PaintCounter paints(drawingView()->viewport());
     windowControl<QComboBox>("lineWidth")->setCurrentIndex(9);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     grid::TraceCanvas canvas(8);
