@@ -44,8 +44,9 @@ void expectOnScreen(QWidget& window)
     std::printf("%s: frame %s on a screen of %s\n", qPrintable(window.windowTitle()), qPrintable(rectText(frame)),
                 qPrintable(rectText(screen->geometry())));
     EXPECT_TRUE(available.contains(frame.topLeft()));
-    if (frame.width() <= available.width() && frame.height() <= available.height())
+    if (frame.width() <= available.width() && frame.height() <= available.height()) {
         EXPECT_TRUE(available.contains(frame));
+    }
     int buttons = 0;
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->window() != &window || !button->isVisibleTo(&window))
