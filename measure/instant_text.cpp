@@ -29,8 +29,9 @@ std::string instantText(const ephemeris::UtcInstant& t)
 {
     char date[32];
     std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:", t.year, t.month, t.day, t.hour, t.minute);
-    // The shortest fixed-point text that reads back to the same double.
-    char seconds[64];
+    // The shortest fixed-point text that reads back to the same double: up
+    // to some 330 digits for the smallest fractions.
+    char seconds[400];
     const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, t.second, std::chars_format::fixed);
     const std::string written = ec == std::errc() ? std::string(seconds, end) : std::string("0");
     return date + (t.second < 10.0 ? "0" + written : written);

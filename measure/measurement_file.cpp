@@ -153,16 +153,20 @@ MeasurementFileError damaged(const std::string& what)
     return MeasurementFileError(Fault::damaged, "Soubor měření je poškozený: " + what);
 }
 
-// A text from the file for a message: at most quotedBytesMax bytes, cut where
-// a UTF-8 character begins, in Czech quotation marks.
+// A text from the file for a message: at most quotedBytesMax bytes, cut
+// where a UTF-8 character begins, control characters shown as "?", in Czech
+// quotation marks.
 std::string inQuotes(std::string_view text)
 {
-    if (text.size() <= quotedBytesMax)
-        return "„" + std::string(text) + "“";
-    std::size_t cut = quotedBytesMax;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "„" + std::string(text.substr(0, cut)) + "…“";
+    std::size_t cut = text.size();
+    if (cut > quotedBytesMax) {
+        cut = quotedBytesMax;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string shown(text.substr(0, cut));
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return (c >= 0 && c < ' ') || c == 0x7F; }, '?');
+    return "„" + shown + (cut < text.size() ? "…“" : "“");
 }
 
 std::string field(const std::string& path) { return "položka " + inQuotes(path); }

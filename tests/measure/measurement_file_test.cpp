@@ -96,9 +96,18 @@ void expectSame(const MeasurementRecord& a, const MeasurementRecord& b)
     }
 }
 
+// The smallest fraction of a second, whose shortest decimal form has over
+// 300 digits.
+MeasurementRecord tinySecondRecord()
+{
+    MeasurementRecord r = photoRecord();
+    r.time.second = 5e-324;
+    return r;
+}
+
 TEST(MeasurementFileTest, ARecordReadsBackExactly)
 {
-    for (const MeasurementRecord& record : {photoRecord(), awkwardRecord()}) {
+    for (const MeasurementRecord& record : {photoRecord(), awkwardRecord(), tinySecondRecord()}) {
         SCOPED_TRACE(record.pictureName);
         const std::string bytes = measurementFileBytes(record);
         const MeasurementRecord back = readMeasurementFile(bytes, sha);
@@ -289,6 +298,10 @@ TEST(MeasurementFileTest, AMessageQuotesALongTextOnlyInPart)
     EXPECT_LT(std::string(e.what()).size(), 200u);
     EXPECT_NE(std::string(e.what()).find("„disk.řkkk"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("…“"), std::string::npos);
+    // Control characters would break the message box's lines.
+    EXPECT_NE(std::string(refusal(edited([](Json& j) { j["time"]["source"] = "gps\nfix"; })).what())
+                  .find("„gps?fix“"),
+              std::string::npos);
 }
 
 TEST(MeasurementFileTest, NoFileIsWrittenThatCouldNotBeReadBack)
