@@ -21,8 +21,11 @@ std::string csvText(const std::vector<CsvRow>& rows)
 {
     std::string text;
     for (const CsvRow& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            text += (i > 0 ? "," : "") + csvField(row[i]);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += csvField(row[i]);
+        }
         text += "\r\n";
     }
     return text;

@@ -30,9 +30,11 @@ void checkIndex(std::size_t index, std::size_t count, const char* what)
 
 bool operator==(const Group& a, const Group& b)
 {
+    const auto samePoint = [](const image::PicturePoint& p, const image::PicturePoint& q) {
+        return p.x == q.x && p.y == q.y;
+    };
     return a.number == b.number &&
-           std::equal(a.spots.begin(), a.spots.end(), b.spots.begin(), b.spots.end(),
-                      [](const image::PicturePoint& p, const image::PicturePoint& q) { return p.x == q.x && p.y == q.y; });
+           std::equal(a.spots.begin(), a.spots.end(), b.spots.begin(), b.spots.end(), samePoint);
 }
 
 bool holdablePoint(const image::PicturePoint& point)

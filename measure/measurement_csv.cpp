@@ -30,7 +30,8 @@ std::vector<CsvRow> positionRows(const Measurement& measurement, const SunInPict
                        fixedText(spot.y, pixelDecimals)};
             if (const std::optional<SpotPosition> p = spotPosition(sun, spot))
                 row.insert(row.end(), {fixedText(p->latDeg, angleDecimals), fixedText(p->cmdDeg, angleDecimals),
-                                       fixedAngle360(p->carringtonDeg, angleDecimals), fixedText(p->radii, radiiDecimals),
+                                       fixedAngle360(p->carringtonDeg, angleDecimals),
+                                       fixedText(p->radii, radiiDecimals),
                                        fixedAngle360(p->positionAngleDeg, positionAngleDecimals),
                                        locationText(p->latDeg, p->cmdDeg)});
             else

@@ -65,8 +65,8 @@ std::optional<Source> sourceNamed(const std::array<std::pair<Source, std::string
 // The rules a record keeps, shared by the writer and the reader.
 bool validSha256(std::string_view text)
 {
-    return text.size() == sha256Digits &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const auto lowercaseHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return text.size() == sha256Digits && std::all_of(text.begin(), text.end(), lowercaseHex);
 }
 
 bool validInstant(const ephemeris::UtcInstant& t)
@@ -228,7 +228,10 @@ public:
         return *it;
     }
 
-    std::string pathOf(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    std::string pathOf(std::string_view key) const
+    {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
 
     double number(std::string_view key) const
     {
@@ -289,7 +292,8 @@ public:
         std::string known;
         for (const auto& entry : names)
             known += (known.empty() ? "" : ", ") + std::string(entry.second);
-        throw damaged(field(pathOf(key)) + " má neznámou hodnotu " + inQuotes(name) + " (známé hodnoty: " + known + ").");
+        throw damaged(field(pathOf(key)) + " má neznámou hodnotu " + inQuotes(name) + " (známé hodnoty: " + known +
+                      ").");
     }
 
 private:
@@ -324,8 +328,9 @@ void readFormat(const Json& file)
 {
     const auto format = file.is_object() ? file.find("format") : file.end();
     if (!file.is_object() || format == file.end() || !format->is_string() || format->get<std::string>() != formatName)
-        throw MeasurementFileError(Fault::damaged, "Nejde o soubor měření tohoto programu: chybí v něm položka „format“ "
-                                                   "s hodnotou „" + std::string(formatName) + "“.");
+        throw MeasurementFileError(Fault::damaged, "Nejde o soubor měření tohoto programu: chybí v něm položka "
+                                                   "„format“ s hodnotou „" +
+                                                       std::string(formatName) + "“.");
     const auto version = file.find("version");
     check(version != file.end(), "chybí " + field("version") + ".");
     check(version->is_number_integer(), field("version") + " není celé číslo.");

@@ -49,7 +49,8 @@ TEST(DayCountsTest, GroupsAndSpotsByHemisphere)
          {2, 2, 22, 1, 1, 1, 1}},
         {"a spot off the disk is not counted, nor its latitude taken", groups({{at(-2, 10), offTheDisk}}),
          {1, 1, 11, 0, 1, 0, 1}},
-        {"a group with no spot on the disk is not counted", groups({{offTheDisk}, {at(30, 0)}}), {1, 1, 11, 1, 0, 1, 0}},
+        {"a group with no spot on the disk is not counted", groups({{offTheDisk}, {at(30, 0)}}),
+         {1, 1, 11, 1, 0, 1, 0}},
         {"an empty group is not counted", groups({{}, {at(-30, 0)}}), {1, 1, 11, 0, 1, 0, 1}},
     };
     for (const auto& row : rows) {

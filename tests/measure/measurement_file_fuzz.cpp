@@ -34,9 +34,10 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool samePoints(const std::vector<image::PicturePoint>& a, const std::vector<image::PicturePoint>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const image::PicturePoint& p, const image::PicturePoint& q) {
+    const auto samePoint = [](const image::PicturePoint& p, const image::PicturePoint& q) {
         return sameBits(p.x, q.x) && sameBits(p.y, q.y);
-    });
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), samePoint);
 }
 
 bool sameRecord(const measure::MeasurementRecord& a, const measure::MeasurementRecord& b)

@@ -73,8 +73,9 @@ measure::MeasurementRecord randomRecord(Random& random)
     measure::MeasurementRecord r;
     r.pictureName = names[below(random, std::size(names))];
     r.pictureSha256 = sha256;
+    const double second = below(random, 2) ? below(random, 60) : std::uniform_real_distribution<double>(0, 60)(random);
     r.time = {1950 + below(random, 150), 1 + below(random, 12), 1 + below(random, 28), below(random, 24),
-              below(random, 60), below(random, 2) ? below(random, 60) : std::uniform_real_distribution<double>(0, 59.999)(random)};
+              below(random, 60), second};
     r.timeSource = static_cast<measure::TimeSource>(below(random, 3));
     r.disk = {coordinate(random), coordinate(random), 1 + below(random, 3000) + below(random, 1000) / 1000.0};
     r.diskSource = static_cast<measure::DiskSource>(below(random, 5));
@@ -227,7 +228,9 @@ void runNested(const std::string& whole)
             objects += "{\"x\":";
         run(objects + "1" + std::string(depth, '}'), tally.nested);
         std::string inSpots = whole;
-        inSpots.replace(inSpots.find("\"spots\": ["), 10, "\"spots\": [" + std::string(depth, '[') + std::string(depth, ']') + ",");
+        const std::string spots = "\"spots\": [";
+        const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+        inSpots.replace(inSpots.find(spots), spots.size(), spots + nested + ",");
         run(inSpots, tally.nested);
         run(std::string(depth, '['), tally.nested);
     }

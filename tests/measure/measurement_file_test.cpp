@@ -220,7 +220,8 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         {"a field twice", R"({"format": "tarmelova-sit-mereni", "format": "tarmelova-sit-mereni"})",
          "položka „format“ je v jednom objektu dvakrát"},
         {"radius 0", edited([](Json& j) { j["disk"]["radius"] = 0.0; }), "„disk.radius“ musí být větší než 0"},
-        {"a centre beyond any picture", edited([](Json& j) { j["disk"]["cy"] = -2e6; }), "střed disku leží mimo rozsah"},
+        {"a centre beyond any picture", edited([](Json& j) { j["disk"]["cy"] = -2e6; }),
+         "střed disku leží mimo rozsah"},
         {"north beyond a turn", edited([](Json& j) { j["orientation"]["north_deg"] = 400.0; }),
          "„orientation.north_deg“ je mimo rozsah"},
         {"a time of another form", edited([](Json& j) { j["time"]["utc"] = "2015-03-06 09:30"; }),
@@ -252,7 +253,10 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
                                                      Json{{"x", 5.0}, {"y", 1e7}}});
          }),
          "bod „disk.limb_points[2]“ leží mimo rozsah souřadnic"},
-        {"a checksum in capitals", edited([](Json& j) { j["picture"]["sha256"] = "3F79BB7B435B05321651DAEFD374CDC681DC06FAA65E374E38337B88CA046DEA"; }),
+        {"a checksum in capitals",
+         edited([](Json& j) {
+             j["picture"]["sha256"] = "3F79BB7B435B05321651DAEFD374CDC681DC06FAA65E374E38337B88CA046DEA";
+         }),
          "„picture.sha256“ nemá 64 šestnáctkových číslic"},
         {"a checksum cut short", edited([](Json& j) { j["picture"]["sha256"] = "3f79bb7b"; }),
          "„picture.sha256“ nemá 64"},
