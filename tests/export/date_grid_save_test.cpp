@@ -4,8 +4,11 @@
 
 #include "document_reading.h"
 #include "observation/date_grid_window.h"
+#include "observation/observation_time.h"
+#include "observation/sun_position_text.h"
 #include "page_measuring.h"
 #include "save_fixture.h"
+#include "sun_orientation.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,6 +20,7 @@ using namespace test_support;
 namespace {
 
 constexpr int renderDpi = 600;
+const QDateTime march6(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC);
 // The main pen for the line width "3" at the 1200 dpi of a saved file.
 constexpr double penMm = 6 * 25.4 / 1200;
 
@@ -40,7 +44,7 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        window = form.openDateGrid(QDateTime(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC));
+        window = form.openDateGrid(march6);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // Uložit… reads the diameter field, as the main window's does.
         findControl<QLineEdit>(*window, QStringLiteral("diameter"))->setText(QStringLiteral("100"));
@@ -96,9 +100,14 @@ TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pageCount(pdf), 1);
     EXPECT_EQ(pageSizePoints(pdf), QSizeF(595, 842)) << "A4";
+    // The legend writes the instant and the orientation as the dialog
+    // "Poloha Slunce" and the window's title do.
     const QString text = pdfText(pdf);
-    for (const char* line : {"2026-03-06 00:00 UT", "B0 = -7,25°", "P = -22,67°", "průměr 100 mm"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in " << text.toStdString();
+    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utcInstantOf(march6));
+    for (const QString& line : {universalTimeText(march6), QStringLiteral("B₀ ") + signedDegreesText(sun.b0),
+                                QStringLiteral("P ") + signedDegreesText(sun.p),
+                                QStringLiteral("L₀ ") + longitudeText(sun.l0), QStringLiteral("průměr 100 mm")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
     expectDateGridDiskAt8Mm(renderPage(pdf, renderDpi));
 
     QPDF document;
@@ -106,7 +115,7 @@ TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
     QPDFObjectHandle title = document.getTrailer().getKey("/Info").getKey("/Title");
     ASSERT_TRUE(title.isString());
     EXPECT_EQ(QString::fromStdString(title.getUTF8Value()),
-              QStringLiteral("Tarmelová síť: 2026-03-06 00:00 UT, průměr 100 mm, přímý pohled"));
+              QStringLiteral("Tarmelová síť: 6. 3. 2026 0:00 UT, průměr 100 mm, přímý pohled"));
 }
 
 TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
@@ -117,7 +126,7 @@ TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
     QFile in(svg);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(in.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tarmelová síť: 2026-03-06 00:00 UT, průměr 100 mm, projekce</title>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tarmelová síť: 6. 3. 2026 0:00 UT, průměr 100 mm, projekce</title>")));
     const QRegularExpression size(QStringLiteral("<svg width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
     const auto match = size.match(text);
     ASSERT_TRUE(match.hasMatch());

@@ -41,7 +41,7 @@ const grid::Metrics print600{189, 189, 17, 28};
 
 grid::DateGridOptions optionsFor(const View& v, std::int32_t radius)
 {
-    return {{v.b0, v.p, 123.456}, "2026-03-06 00:00 UT", radius, resolution, 3, 250, v.mirror};
+    return {{v.b0, v.p, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, 3, 250, v.mirror};
 }
 
 gridtest::SunReference referenceFor(const View& v, std::int32_t radius)

@@ -19,7 +19,7 @@ namespace {
 
 DateGridSubject march6(std::int32_t lineFactor, bool mirror)
 {
-    return {{-7.2516, -22.6745, 176.3224}, "2026-03-06 00:00 UT", lineFactor, mirror};
+    return {{-7.2516, -22.6745, 176.3224}, "6. 3. 2026 0:00 UT", lineFactor, mirror};
 }
 
 } // namespace
