@@ -1,12 +1,11 @@
 // The window "Síť pro datum" saves its own drawing through the save command:
-// the name it proposes, and the files at true size, with the letters E and W
-// beside the disk and the legend below it.
+// the name it proposes, the page, the legend and the title. (Their measures
+// on the rendered page are in saved_page_test.cpp.)
 
 #include "document_reading.h"
 #include "observation/date_grid_window.h"
 #include "observation/observation_time.h"
 #include "observation/sun_position_text.h"
-#include "page_measuring.h"
 #include "save_fixture.h"
 #include "sun_orientation.h"
 
@@ -19,23 +18,7 @@ using namespace test_support;
 
 namespace {
 
-constexpr int renderDpi = 600;
 const QDateTime march6(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC);
-// The main pen for the line width "3" at the 1200 dpi of a saved file.
-constexpr double penMm = 6 * 25.4 / 1200;
-
-// The disk of a 100 mm drawing on a page rendered at renderDpi, measured on
-// the row and the column through its centre: the letters N, E, S and W and
-// the slanted axis marks stand close around it.
-void expectDateGridDiskAt8Mm(const QImage& page)
-{
-    ASSERT_FALSE(page.isNull());
-    const QRectF expected(mmToPixels(8, renderDpi), mmToPixels(8, renderDpi), mmToPixels(100, renderDpi),
-                          mmToPixels(100, renderDpi));
-    const auto outline = measureOutlineNear(page, expected, mmToPixels(2, renderDpi));
-    ASSERT_TRUE(outline);
-    test_support::expectHundredMillimetreDiskAt8Mm(*outline, renderDpi, penMm);
-}
 
 } // namespace
 
@@ -93,7 +76,7 @@ TEST_F(DateGridSaveTest, TheDialogProposesANameThatSaysTheInstantTheDiameterAndA
     }
 }
 
-TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
+TEST_F(DateGridSaveTest, APdfHoldsTheLegendInTheDialogsFormsAndATitle)
 {
     save(saveProposal());
     const QString pdf = file(QStringLiteral("sit-2026-03-06-0000UT-100mm.pdf"));
@@ -108,7 +91,6 @@ TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
                                 QStringLiteral("P ") + signedDegreesText(sun.p),
                                 QStringLiteral("L₀ ") + longitudeText(sun.l0), QStringLiteral("průměr 100 mm")})
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
-    expectDateGridDiskAt8Mm(renderPage(pdf, renderDpi));
 
     QPDF document;
     document.processFile(pdf.toLocal8Bit().constData());
@@ -118,7 +100,7 @@ TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
               QStringLiteral("Tarmelová síť: 6. 3. 2026 0:00 UT, průměr 100 mm, přímý pohled"));
 }
 
-TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
+TEST_F(DateGridSaveTest, AnSvgOfTheProjectionIsSizedInMillimetresWithATitle)
 {
     chooseProjection();
     save(saveAs(QStringLiteral("projekce"), QStringLiteral("SVG (*.svg)")));
@@ -132,5 +114,4 @@ TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
     ASSERT_TRUE(match.hasMatch());
     EXPECT_NEAR(match.captured(1).toDouble(), 210.0, 0.02);
     EXPECT_NEAR(match.captured(2).toDouble(), 297.0, 0.02);
-    expectDateGridDiskAt8Mm(renderSvg(svg, renderDpi));
 }
