@@ -29,6 +29,8 @@ std::size_t coordinatesOf(char letter)
     }
 }
 
+constexpr double largestCoordinate = 1e15;
+
 bool isSeparator(char c) { return c == ' ' || c == ','; }
 
 // The commands of path data such as "M10.5,3 L12,3 C1,2 3,4 5,6", or nothing
@@ -52,7 +54,9 @@ std::optional<std::vector<Command>> parse(std::string_view data)
             skipSeparators();
             double value = 0;
             const auto [end, error] = std::from_chars(data.data() + at, data.data() + data.size(), value);
-            if (error != std::errc() || !std::isfinite(value))
+            // Far beyond any page, and the differences of rounded values
+            // must not overflow.
+            if (error != std::errc() || !(std::fabs(value) <= largestCoordinate))
                 return std::nullopt;
             at = static_cast<std::size_t>(end - data.data());
             command.coordinates.push_back(std::llround(value));

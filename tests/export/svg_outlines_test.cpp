@@ -35,6 +35,8 @@ TEST(SvgOutlinesTest, RewritesAFilledPathInRelativeWholePixelsAndLeavesTheRestAs
          outline("M10 21l21-1c-30-18-28-16-26-14 2 2 4 4 6 6m-4-4m2 1l0 0")},
         {"an arc keeps the path as it is", outline("M1,1 A2,2 0 0 1 3,3"), outline("M1,1 A2,2 0 0 1 3,3")},
         {"a number cut short keeps the path as it is", outline("M1,1 L2"), outline("M1,1 L2")},
+        {"coordinates whose differences would overflow keep the path as it is", outline("M9e18,9e18 L-9e18,-9e18"),
+         outline("M9e18,9e18 L-9e18,-9e18")},
         {"lines of the grid are not outlines", R"(<path fill="none" vector-effect="none" d="M1.5 1h2"/>)",
          R"(<path fill="none" vector-effect="none" d="M1.5 1h2"/>)"},
     };
