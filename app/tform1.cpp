@@ -307,9 +307,11 @@ PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
     job.resolution = resolution;
     const std::int32_t d = diameter();
     job.radius = checkedRadius(grid::printScaleRadius(d, resolution), grid::metricsOf(job), d);
-    return {d, [job, b = bIndex(), line = lineIndex()](grid::Canvas& canvas) mutable {
-                grid::kresli(canvas, job, b, line);
-            }};
+    // The window's print is kept as it is, without a scale bar; a saved
+    // file gets one all the same.
+    return {d,
+            [job, b = bIndex(), line = lineIndex()](grid::Canvas& canvas) mutable { grid::kresli(canvas, job, b, line); },
+            false};
 }
 
 PaperLayout TForm1::paperLayout() const

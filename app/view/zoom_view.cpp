@@ -82,7 +82,7 @@ bool ZoomView::layOut(std::int32_t resolution)
 {
     try {
         PaperDrawing drawing = layout_(resolution);
-        bounds_ = paperBounds(drawing, resolution);
+        bounds_ = drawingBounds(drawing, resolution);
         drawing_ = std::move(drawing);
         resolution_ = resolution;
         return true;

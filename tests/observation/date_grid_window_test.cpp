@@ -200,7 +200,7 @@ TEST_F(DateGridWindowTest, StartsWithTheMainWindowsDiameterAndLineWidth)
         EXPECT_EQ(windowControl<QComboBox>("lineWidth")->currentIndex(), row.lineIndex);
         const std::vector<std::string> legend = drawnLegend(window->paperDrawing(600));
         ASSERT_EQ(legend.size(), 5u);
-        EXPECT_EQ(legend[0], "2026-03-06 00:00 UT");
+        EXPECT_EQ(legend[0], "6. 3. 2026 0:00 UT");
         EXPECT_EQ(legend[4], row.legendDiameter);
     }
 }

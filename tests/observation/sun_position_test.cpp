@@ -381,8 +381,8 @@ TEST_F(SunPositionTest, TheGridButtonOpensTheWindowForTheDialogsInstant)
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Síť pro datum 6. 3. 2026 0:00 UT"));
         EXPECT_EQ(drawnLegend(window->paperDrawing(600)),
-                  (std::vector<std::string>{"2026-03-06 00:00 UT", "B0 = -7,25\u00B0", "P = -22,67\u00B0",
-                                            "L0 = 176,32\u00B0", "pr\u016Fm\u011Br 250 mm"}));
+                  (std::vector<std::string>{"6. 3. 2026 0:00 UT", "B\u2080 \u22127,25\u00B0", "P \u221222,67\u00B0",
+                                            "L\u2080 176,32\u00B0", "pr\u016Fm\u011Br 250 mm"}));
         EXPECT_EQ(form.bIndex(), 0);
     }
 }
