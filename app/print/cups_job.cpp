@@ -35,11 +35,6 @@ const std::pair<const char*, const char*> trueSizeOptions[] = {
     {"page-border", "none"},
 };
 
-bool sentThroughService(const QPrinter& printer)
-{
-    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
-}
-
 // Sets an option in a list of name/value pairs, replacing the value of an
 // option of the same name.
 void setOption(QStringList& options, const QString& name, const QString& value)
@@ -54,6 +49,11 @@ void setOption(QStringList& options, const QString& name, const QString& value)
 }
 
 } // namespace
+
+bool sentThroughService(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+}
 
 void requestTrueSize(QPrinter& printer)
 {
