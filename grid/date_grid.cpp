@@ -40,18 +40,14 @@ struct Dot {
     int y;
 };
 
-// The nearest integer, ties to even, as Round gives it but without a call
-// into the maths library for each of the drawing's thousands of points:
-// adding 1.5 * 2^63 leaves no bits for a fraction in the 64-bit significand
-// of a long double, so the sum is rounded to an integer in the default
-// rounding mode, and the difference is that integer exactly. Good for
-// |v| < 2^53, far beyond every coordinate that fits 32 bits.
-long long nearest(long double v)
-{
-    constexpr long double shift = 0x1.8p63L;
-    const long double sum = v + shift;
-    return static_cast<long long>(static_cast<double>(sum - shift));
-}
+// The nearest integer, ties to even, as Round gives it: rintl rounds in the
+// default rounding mode exactly for every format of long double, where adding
+// and taking away 1.5 * 2^63 rounds only with x87's 64-bit significand. The
+// integer converts to double exactly below 2^53, far beyond every coordinate
+// that fits 32 bits. GCC turns rintl into one x87 instruction (frndint), while
+// llrintl stays a call into the maths library: for the drawing's thousands
+// of points that call doubles the time of the drawing's computation.
+long long nearest(long double v) { return static_cast<long long>(static_cast<double>(rintl(v))); }
 
 Dot rounded(CanvasPoint p) { return {static_cast<int>(nearest(p.x)), static_cast<int>(nearest(p.y))}; }
 
