@@ -18,8 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often libcups, waiting for the service, asks whether to go on: the
-// question ends this long after the deadline at the latest.
+// How often libcups, waiting for the service, asks whether to go on: after
+// the deadline, each request of the question gives up at its next check.
 constexpr double checkIntervalSeconds = 0.25;
 
 // One question, shared by the window's thread, which may stop waiting for

@@ -139,7 +139,8 @@ private:
     bool made_ = false;
 };
 
-constexpr const char* notRoot = "mounting a small disk of the test's own needs root";
+constexpr const char* notMounted =
+    "no small disk of the test's own could be mounted: that needs root, on a system that lets it mount a tmpfs";
 
 // The size of the grid's PDF at 250 mm and B 0, where the fault was seen: a
 // write buffer's worth (16 KiB) less than it did not reach the disk.
@@ -236,7 +237,7 @@ TEST_F(SaveFailureTest, AFullDiskIsReportedAndLeavesNothing)
     const QString measured = file(QStringLiteral("measured.pdf"));
     ASSERT_TRUE(pressSave(saveAs(measured)).errorBoxes.empty());
     const qint64 size = QFileInfo(measured).size();
-    ASSERT_GT(size, 0);
+    ASSERT_GT(size, 4096) << "a tmpfs of size 0 would have no limit";
     ASSERT_TRUE(QFile::remove(measured));
 
     const QString folder = file(QStringLiteral("disk"));
@@ -244,7 +245,7 @@ TEST_F(SaveFailureTest, AFullDiskIsReportedAndLeavesNothing)
     // A tmpfs holds whole pages of 4 KiB.
     const SmallDisk disk(folder, (size - 1) / 4096 * 4096);
     if (!disk.made())
-        GTEST_SKIP() << notRoot;
+        GTEST_SKIP() << notMounted;
     ASSERT_LT(disk.freeBytes(), size);
     const QString target = folder + QStringLiteral("/sit.pdf");
     expectFailure(target, QStringLiteral("Soubor „%1“ nelze uložit: na disku není dost místa.").arg(target));
@@ -336,7 +337,7 @@ TEST_F(SaveFileTest, AFullDiskLeavesTheOldFileWholeAndSaysWhy)
         ASSERT_TRUE(QDir().mkdir(folder));
         const SmallDisk disk(folder, row.diskSize);
         if (!disk.made())
-            GTEST_SKIP() << notRoot;
+            GTEST_SKIP() << notMounted;
         const QString target = folder + QStringLiteral("/keep.pdf");
         const QByteArray old = filled(row.oldSize, 'o');
         if (row.oldSize > 0)
@@ -465,7 +466,7 @@ TEST_F(SaveFileTest, ADiskMountedReadOnlyIsCalledSo)
     ASSERT_TRUE(QDir().mkdir(folder));
     const SmallDisk disk(folder, 64 * 1024);
     if (!disk.made())
-        GTEST_SKIP() << notRoot;
+        GTEST_SKIP() << notMounted;
     const QString existing = folder + QStringLiteral("/sit.pdf");
     writeFile(existing, "old");
     ASSERT_TRUE(disk.makeReadOnly());
