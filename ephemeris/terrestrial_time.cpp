@@ -25,6 +25,17 @@ std::string refusal(int status, const UtcInstant& utc)
     }
 }
 
+// ERFA's "dubious year" (status 1 of eraDat) for the instant's own date:
+// before 1960, when UTC began, or too long after ERFA's leap-second table
+// was released. eraDtf2d and eraUtctai also look up the next day, for a leap
+// second at the end of the instant's, and warn as for that day: their
+// warning for 31 December is the next year's.
+bool dubiousDate(const UtcInstant& utc)
+{
+    double taiMinusUtc = 0.0;
+    return eraDat(utc.year, utc.month, utc.day, 0.0, &taiMinusUtc) == 1;
+}
+
 } // namespace
 
 TerrestrialTime terrestrialTime(const UtcInstant& utc)
@@ -48,9 +59,8 @@ TerrestrialTime terrestrialTime(const UtcInstant& utc)
         throw EphemerisError(refusal(scale, utc));
     TerrestrialTime tt;
     eraTaitt(tai1, tai2, &tt.whole, &tt.part);
-    // Status 1 from either is ERFA's "dubious year": the values are
-    // computed all the same.
-    tt.dubiousYear = fields == 1 || scale == 1;
+    // The values are computed all the same.
+    tt.dubiousYear = dubiousDate(utc);
     return tt;
 }
 

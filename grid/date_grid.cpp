@@ -2,12 +2,14 @@
 
 #include "date_grid_layout.h"
 #include "date_grid_legend.h"
+#include "decimal.h"
 #include "drawing_state.h"
+#include "kresli_layout.h"
+#include "pixel.h"
 #include "sun_projection.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <math.h>
@@ -35,25 +37,16 @@ constexpr long double wholeTolerance = 1e-9L;
 // they close in on each other and the ticks would merge into a blot.
 constexpr int lastTickedLatitude = 80;
 
-struct Dot {
-    int x;
-    int y;
-};
+// The nearest integer, ties to even, as Round gives it: rintl rounds in the
+// default rounding mode exactly for every format of long double, where adding
+// and taking away 1.5 * 2^63 rounds only with x87's 64-bit significand. The
+// integer converts to double exactly below 2^53, far beyond every coordinate
+// that fits 32 bits. GCC turns rintl into one x87 instruction (frndint), while
+// llrintl stays a call into the maths library: for the drawing's thousands
+// of points that call doubles the time of the drawing's computation.
+long long nearest(long double v) { return static_cast<long long>(static_cast<double>(rintl(v))); }
 
-// The nearest integer, ties to even, as Round gives it but without a call
-// into the maths library for each of the drawing's thousands of points:
-// adding 1.5 * 2^63 leaves no bits for a fraction in the 64-bit significand
-// of a long double, so the sum is rounded to an integer in the default
-// rounding mode, and the difference is that integer exactly. Good for
-// |v| < 2^53, far beyond every coordinate that fits 32 bits.
-long long nearest(long double v)
-{
-    constexpr long double shift = 0x1.8p63L;
-    const long double sum = v + shift;
-    return static_cast<long long>(static_cast<double>(sum - shift));
-}
-
-Dot rounded(CanvasPoint p) { return {static_cast<int>(nearest(p.x)), static_cast<int>(nearest(p.y))}; }
+Pixel rounded(CanvasPoint p) { return {static_cast<int>(nearest(p.x)), static_cast<int>(nearest(p.y))}; }
 
 std::optional<int> wholeAt(long double degrees)
 {
@@ -62,17 +55,6 @@ std::optional<int> wholeAt(long double degrees)
         return std::nullopt;
     return static_cast<int>(whole);
 }
-
-// The decimal text of a signed integer, in a buffer that needs no allocation.
-class Number {
-public:
-    explicit Number(int value) { end_ = std::to_chars(buf_.data(), buf_.data() + buf_.size(), value).ptr; }
-    std::string_view text() const { return {buf_.data(), static_cast<std::size_t>(end_ - buf_.data())}; }
-
-private:
-    std::array<char, 12> buf_{};
-    char* end_;
-};
 
 // Every line and every tick is drawn rightwards or downwards, whichever way
 // it runs more. Pixel surfaces draw one-pixel lines that way natively and
@@ -85,7 +67,7 @@ bool runsForwards(T dx, T dy)
 }
 
 // Half a tick across a line whose image runs along the unit vector `along`.
-Dot halfTick(CanvasPoint along, long double tick) { return rounded({-along.y * tick, along.x * tick}); }
+Pixel halfTick(CanvasPoint along, long double tick) { return rounded({-along.y * tick, along.x * tick}); }
 
 // The half-ticks across the parallels at every whole degree of longitude.
 // The parallels' images are similar ellipses, stacked along the axis, so at
@@ -100,10 +82,10 @@ public:
             half_[d + 180] = halfTick(equator.direction(wholeDegree(d)), tick);
     }
 
-    Dot at(int degrees) const { return half_[degrees + 180]; }
+    Pixel at(int degrees) const { return half_[degrees + 180]; }
 
 private:
-    std::array<Dot, 361> half_;
+    std::array<Pixel, 361> half_;
 };
 
 // A parallel or a meridian: its image, where it is visible, and the half of
@@ -113,7 +95,7 @@ struct Parallel {
     std::optional<Span> span;
     const ParallelTicks& ticks;
 
-    std::optional<Dot> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
+    std::optional<Pixel> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
 };
 
 struct Meridian {
@@ -121,7 +103,7 @@ struct Meridian {
     std::optional<Span> span;
     long double tickLength;
 
-    std::optional<Dot> tick(const Angle& at, int degrees, bool inside) const
+    std::optional<Pixel> tick(const Angle& at, int degrees, bool inside) const
     {
         if (std::abs(degrees) > lastTickedLatitude)
             return std::nullopt;
@@ -141,15 +123,15 @@ public:
     // an end of it.
     void vertex(const Angle& at, std::optional<int> wholeDegree, bool inside)
     {
-        const Dot p = rounded(line_.arc.at(at));
-        const Dot from = started_ ? prev_ : p;
+        const Pixel p = rounded(line_.arc.at(at));
+        const Pixel from = started_ ? prev_ : p;
         canvas_.MoveTo(from.x, from.y);
         canvas_.LineTo(p.x, p.y);
         prev_ = p;
         started_ = true;
         if (!wholeDegree)
             return;
-        if (std::optional<Dot> half = line_.tick(at, *wholeDegree, inside)) {
+        if (std::optional<Pixel> half = line_.tick(at, *wholeDegree, inside)) {
             if (!runsForwards(half->x, half->y))
                 *half = {-half->x, -half->y};
             canvas_.MoveTo(p.x - half->x, p.y - half->y);
@@ -160,7 +142,7 @@ public:
 private:
     Canvas& canvas_;
     const Line& line_;
-    Dot prev_{};
+    Pixel prev_{};
     bool started_ = false;
 };
 
@@ -248,22 +230,23 @@ void drawDegreeLabels(Canvas& canvas, const SunProjection& sun, long double gap,
     for (std::size_t k = 0; k < labels.size(); ++k) {
         if (!corners[k])
             continue;
-        const Number number(labels[k].value);
-        const Dot cell = rounded(*corners[k]);
+        const Decimal number(labels[k].value);
+        const Pixel cell = rounded(*corners[k]);
         canvas.TextOut(cell.x, cell.y, number.text());
     }
 }
 
-// Thin lines along the axis, 4 label offsets long and centred on the limb,
-// each drawn from the north end's side.
+// Thin lines along the axis, as long as the main grid's and centred on the
+// limb, each drawn from the north end's side.
 void drawAxisMarks(Canvas& canvas, const SunProjection& sun, long double off)
 {
     const CanvasPoint c = sun.centre();
     const CanvasPoint north = sun.direction({0, 1});
     const long double r = sun.radius();
     for (const long double limb : {r, -r}) {
-        const Dot from = rounded({c.x + (limb + 2 * off) * north.x, c.y + (limb + 2 * off) * north.y});
-        const Dot to = rounded({c.x + (limb - 2 * off) * north.x, c.y + (limb - 2 * off) * north.y});
+        const long double half = axisMarkOffsets * off;
+        const Pixel from = rounded({c.x + (limb + half) * north.x, c.y + (limb + half) * north.y});
+        const Pixel to = rounded({c.x + (limb - half) * north.x, c.y + (limb - half) * north.y});
         canvas.MoveTo(from.x, from.y);
         canvas.LineTo(to.x, to.y);
     }
@@ -271,7 +254,7 @@ void drawAxisMarks(Canvas& canvas, const SunProjection& sun, long double off)
 
 void drawText(Canvas& canvas, CanvasPoint at, std::string_view text)
 {
-    const Dot p = rounded(at);
+    const Pixel p = rounded(at);
     canvas.TextOut(p.x, p.y, text);
 }
 
@@ -330,7 +313,16 @@ bool dateGridFitsPixelRange(std::int64_t radius, std::int32_t resolution, int fo
     const long double r = radius;
     const long double labelEm = emPixels(fontSize, resolution);
     const TextBox label = textBox(3, labelEm);
-    const long double reach = 3.0L * std::llabs(m.off) + std::llabs(m.tick) + label.width + label.height + 2;
+    // How far beyond the disk's box the lines, ticks, axis marks and degree
+    // labels reach at most: the axis marks 2 label offsets beyond the limb,
+    // and a degree label's cell, which keeps an offset from both of its
+    // lines, its width and height and an offset or so from its point (3
+    // offsets cover both); a tick's half beyond its vertex; and 2 pixels for
+    // the rounding of a point both ways.
+    constexpr long double labelOffsets = 3;
+    constexpr long double roundingPixels = 2;
+    const long double reach =
+        labelOffsets * std::llabs(m.off) + std::llabs(m.tick) + label.width + label.height + roundingPixels;
     const Surroundings s = surroundings(r, m, labelEm, emPixels(3 * fontSize, resolution));
 
     long double low = 0;

@@ -1,5 +1,6 @@
 #include "drawing_state.h"
 
+#include "kresli_layout.h"
 #include "rounding.h"
 #include "units.h"
 
@@ -50,9 +51,14 @@ std::int64_t printScaleRadius(std::int32_t diameterMm, std::int32_t resolution)
 bool fitsPixelRange(std::int64_t radius, const Metrics& m)
 {
     // Every point lies within the disk's box, give or take a pixel of
-    // rounding; labels, ticks, axis marks and the legend stand at most this
-    // far beyond it.
-    const std::int64_t reach = 3 * std::llabs(m.off) + 10 * std::llabs(m.tick) + 2;
+    // rounding; what stands beyond a point reaches at most as far as the
+    // labels east of the central meridian (which start farther from their
+    // point than the axis marks reach beyond the limb) or the legend (which
+    // stands farther below the box's top than a tick reaches across its
+    // line). Their sum covers either, and 2 pixels the rounding both ways.
+    constexpr std::int64_t roundingPixels = 2;
+    const std::int64_t reach =
+        eastLabelOffsets * std::llabs(m.off) + legendTicksBelowTop * std::llabs(m.tick) + roundingPixels;
     const std::int64_t low = std::min({0, m.left, m.top}) + std::min<std::int64_t>(0, 2 * radius) - reach;
     const std::int64_t high = std::max({0, m.left, m.top}) + std::max<std::int64_t>(0, 2 * radius) + reach;
     return low >= std::numeric_limits<std::int32_t>::min()

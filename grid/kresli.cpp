@@ -1,5 +1,7 @@
 #include "kresli.h"
 
+#include "decimal.h"
+#include "kresli_layout.h"
 #include "pixel_mapping.h"
 
 #include <array>
@@ -95,17 +97,6 @@ struct MeridianRows {
     }
 };
 
-// The decimal text of a signed integer, in a buffer that needs no allocation.
-class Decimal {
-public:
-    explicit Decimal(int value) { end_ = std::to_chars(buf_.data(), buf_.data() + buf_.size(), value).ptr; }
-    std::string_view text() const { return {buf_.data(), static_cast<std::size_t>(end_ - buf_.data())}; }
-
-private:
-    std::array<char, 12> buf_{};
-    char* end_;
-};
-
 // A polyline drawn as separate segments, each from the previous point.
 class Polyline {
 public:
@@ -182,7 +173,7 @@ void drawMeridians(Canvas& canvas, const Mapping& map, const MeridianRows& rows)
             if (j == 0 && i < 0)
                 canvas.TextOut(p.x + off, p.y + off, Decimal(10 * i).text());
             if (j == 0 && i > 0)
-                canvas.TextOut(p.x - 3 * off, p.y + off, Decimal(10 * i).text());
+                canvas.TextOut(p.x - eastLabelOffsets * off, p.y + off, Decimal(10 * i).text());
             line.to(canvas, p, j == meridianFirst);
             if (j != meridianFirst && j != -meridianFirst) {
                 canvas.MoveTo(p.x - tick, p.y);
@@ -207,7 +198,7 @@ void drawAxisMarks(Canvas& canvas, const Mapping& map)
     const int x = map.r + map.m.left;
     const int top = map.m.top;
     const int bottom = top + 2 * map.r;
-    const int half = 2 * map.m.off;
+    const int half = axisMarkOffsets * map.m.off;
     canvas.MoveTo(x, top - half);
     canvas.LineTo(x, top + half);
     canvas.MoveTo(x, bottom - half);
@@ -224,7 +215,7 @@ void drawLegend(Canvas& canvas, const Mapping& map, int bIndex, int labelSize)
     end += degreeSign.copy(end, degreeSign.size());
     canvas.SetFontSize(3 * labelSize);
     // The legend's x is the radius alone, without the left margin.
-    canvas.TextOut(map.r, map.m.top + 10 * map.m.tick,
+    canvas.TextOut(map.r, map.m.top + legendTicksBelowTop * map.m.tick,
                    {text.data(), static_cast<std::size_t>(end - text.data())});
 }
 

@@ -5,6 +5,7 @@
 // part of the grid's interface.
 
 #include "drawing_state.h"
+#include "pixel.h"
 #include "rounding.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ namespace grid {
 
 inline constexpr long double pi = std::numbers::pi_v<long double>;
 inline constexpr long double nudge = 8.726646259971648e-7L; // 0.00005 degree, turned off every point
-
-struct Pixel {
-    int x;
-    int y;
-};
 
 enum class Rounding {
     nearest,    // Round: to the nearest integer, ties to even

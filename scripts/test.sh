@@ -11,6 +11,9 @@ test_packages=(
   # The measurement tests read the exported CSV files back with Python's
   # csv module, a reader apart from the writer.
   python3
+  # The grid for an instant is also drawn under valgrind, whose long double
+  # has 53 bits as on platforms without x87.
+  valgrind
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"

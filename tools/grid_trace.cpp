@@ -7,11 +7,13 @@
 #include "rounding.h"
 #include "sun_orientation.h"
 #include "trace_canvas.h"
+#include "units.h"
 #include "utc_text.h"
 
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,13 +147,18 @@ std::optional<Refusal> traceDateGrid(const Request& r, grid::TraceCanvas& canvas
     } catch (const ephemeris::EphemerisError& e) {
         return Refusal{"refused instant " + *r.utc + ": " + e.what()};
     }
-    const auto diameterMm = static_cast<std::int32_t>(grid::Round(2.0L * radius * 25.4L / resolution));
+    // The legend's diameter is a 32-bit number of millimetres; a radius at
+    // a resolution so low that it stands for more is refused rather than
+    // printed wrong.
+    const long long diameterMm = grid::Round(2.0L * radius * grid::mmPerInch / resolution);
+    if (diameterMm > std::numeric_limits<std::int32_t>::max())
+        return Refusal{"the diameter, " + std::to_string(diameterMm) + " mm, does not fit 32 bits"};
     grid::drawDateGrid(canvas, {{sun.b0, sun.p, sun.l0},
                                 ephemeris::utcText(*instant),
                                 radius,
                                 resolution,
                                 r.lineIndex + 1,
-                                diameterMm,
+                                static_cast<std::int32_t>(diameterMm),
                                 r.mirror});
     return std::nullopt;
 }

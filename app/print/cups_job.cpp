@@ -10,8 +10,13 @@
 
 #include <utility>
 
-// libcups's setter of the thread's last status. libcups exports it and keeps
-// it in its ABI, but declares it only in a header of its own sources.
+// libcups's setter of the thread's last status (the one cupsLastError()
+// reads). This relies on libcups's internals, to be checked after an
+// upgrade of CUPS: libcups.so.2 exports _cupsSetError with this signature
+// (CUPS 2.4's cups/cups-private.h, a header that is not installed), as
+// `nm -D` on the library shows. It can go once libcups declares a way to
+// reset the status, or once Qt says whether the job it sent was taken, so
+// that the status need not be read at all.
 extern "C" void _cupsSetError(ipp_status_t status, const char* message, int localize);
 
 namespace {
@@ -19,7 +24,13 @@ namespace {
 // Qt 6.4 has no public call for a CUPS job option. Its own CUPS support
 // (QCUPSSupport, which the print dialog's properties write through) keeps the
 // job's options as a list of name/value pairs in this print-engine property,
-// and the CUPS print engine sends them with the job.
+// and the CUPS print engine sends them with the job. This relies on Qt's
+// internals, to be checked after an upgrade of Qt: the key is Qt's
+// PPK_CupsOptions, defined as 0xfe00 in its private header qcups_p.h (Qt
+// 6.4) and read by QCupsPrintEngine. If it changes, the print queue test
+// AQueueOrPropertiesThatScalePagesStillPrintTheDiskAtTrueSize finds the page
+// scaled. It can go once QPrinter takes a job's CUPS options through a
+// public call.
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // A job's option overrides the queue's default of the same name. pdftopdf,
@@ -35,11 +46,6 @@ const std::pair<const char*, const char*> trueSizeOptions[] = {
     {"page-border", "none"},
 };
 
-bool sentThroughService(const QPrinter& printer)
-{
-    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
-}
-
 // Sets an option in a list of name/value pairs, replacing the value of an
 // option of the same name.
 void setOption(QStringList& options, const QString& name, const QString& value)
@@ -54,6 +60,11 @@ void setOption(QStringList& options, const QString& name, const QString& value)
 }
 
 } // namespace
+
+bool sentThroughService(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+}
 
 void requestTrueSize(QPrinter& printer)
 {

@@ -6,6 +6,10 @@ class QPrinter;
 // whether the service took the job. On a printer that writes a file itself
 // (Qt's PDF output) these do nothing.
 
+// Whether the printer sends its job to the printing service, rather than
+// write a file of its own.
+bool sentThroughService(const QPrinter& printer);
+
 // Asks for the page as it is: no scaling to fit the printable area and one
 // page per sheet, whatever the queue's defaults or the print dialog's
 // properties would say.

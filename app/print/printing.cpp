@@ -4,19 +4,17 @@
 #include "print/cups_job.h"
 #include "print/fit_question.h"
 #include "print/print_dialog.h"
+#include "print/print_service.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
-
-namespace {
 
 // What the print dialog may change in the printer: it puts a printer chosen
 // in its list into the QPrinter at once, before OK or Cancel, so a print that
 // the user cancels or goes back from puts these back.
-struct PrinterChoice {
-    explicit PrinterChoice(const QPrinter& printer)
+struct Printing::Choice {
+    explicit Choice(const QPrinter& printer)
         : name(printer.printerName())
         , pageLayout(printer.pageLayout())
         , copies(printer.copyCount())
@@ -44,6 +42,8 @@ struct PrinterChoice {
     QPrinter::ColorMode colorMode;
 };
 
+namespace {
+
 // The drawing starts at the corner of the printer's printable area, not
 // inside margins of Qt's own.
 void useWholePrintableArea(QPrinter& printer)
@@ -67,6 +67,16 @@ Page layOut(QPrinter& printer, const PaperLayout& layout)
     if (printer.printerState() == QPrinter::Active)
         throw CommandError(QStringLiteral("Printing in progress"));
     return {resolution, std::move(drawing)};
+}
+
+// Qt sends a job to the printing service without a deadline: the service
+// must answer first, and still have the printer.
+void requireServiceTakes(const QPrinter& printer)
+{
+    if (!sentThroughService(printer))
+        return;
+    if (const std::optional<QString> refusal = serviceRefusal(askPrintService(), printer.printerName()))
+        throw CommandError(*refusal);
 }
 
 void send(QPrinter& printer, const PaperDrawing& drawing)
@@ -97,14 +107,30 @@ Printing::~Printing() = default;
 
 std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& layout)
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    const PrintServiceReply service = askPrintService();
+    requireAnswer(service);
+    if (service.printers.isEmpty())
         throw CommandError(QStringLiteral("There is no default printer currently selected"));
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& printer = *printer_;
+    if (choiceToRestore_) {
+        choiceToRestore_->restore(printer);
+        choiceToRestore_.reset();
+    }
 
-    const PrinterChoice before(printer);
-    if (!execPrintDialog(printer, parent)) {
+    const Choice before(printer);
+    // Putting the choice back may have to ask a service that has just
+    // failed to answer; that waits for the next print command.
+    auto restoreLater = [&] { choiceToRestore_ = std::make_unique<Choice>(before); };
+    bool accepted = false;
+    try {
+        accepted = execPrintDialog(printer, parent);
+    } catch (const CommandError&) {
+        restoreLater();
+        throw;
+    }
+    if (!accepted) {
         before.restore(printer);
         return std::nullopt;
     }
@@ -114,6 +140,12 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
         before.restore(printer);
         return std::nullopt;
     }
+    try {
+        requireServiceTakes(printer);
+    } catch (const CommandError&) {
+        restoreLater();
+        throw;
+    }
     send(printer, page.drawing);
     return page.resolution;
 }
@@ -121,6 +153,7 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
 std::int32_t printPage(QPrinter& printer, const PaperLayout& layout)
 {
     const Page page = layOut(printer, layout);
+    requireServiceTakes(printer);
     send(printer, page.drawing);
     return page.resolution;
 }

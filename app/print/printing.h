@@ -29,16 +29,28 @@ public:
     // dialog or went back at the question; the printer is then as it was.
     // Throws CommandError when printing fails; the printing service has not
     // taken the job then.
+    //
+    // The printing service is asked with a deadline before the printers are
+    // listed, when the dialog's choice is taken and before the job is sent
+    // (see print_service.h). When it does not answer, has ended or has lost
+    // the chosen printer, this throws CommandError saying so, and the
+    // printer is as it was at the start of the next print command: putting
+    // it back may have to ask the service.
     std::optional<std::int32_t> print(QWidget* parent, const PaperLayout& layout);
 
     // The printer; null before the first print command.
     QPrinter* printer() const { return printer_.get(); }
 
 private:
+    struct Choice;
+
     std::unique_ptr<QPrinter> printer_;
+    // What to put back into the printer before the next print command.
+    std::unique_ptr<Choice> choiceToRestore_;
 };
 
 // Prints the layout's drawing on one page of a printer that has been chosen
 // and set up already, without the dialog or the question. Returns the
-// resolution printed at; throws CommandError as Printing::print does.
+// resolution printed at; throws CommandError as Printing::print does, also
+// when the printing service does not answer in time.
 std::int32_t printPage(QPrinter& printer, const PaperLayout& layout);

@@ -164,6 +164,7 @@ TEST(SunOrientation, WarnsOfDatesBeyondErfasLeapSecondTable)
         bool dubious;
     } rows[] = {
         {{1955, 6, 1, 0, 0, 0.0}, true},  // before UTC began in 1960
+        {{1959, 12, 31, 23, 59, 60.0}, true}, // the step into 1960, still before it
         {{1972, 6, 30, 23, 59, 60.0}, false},
         {{2026, 6, 6, 0, 0, 0.0}, false},
         {{2040, 6, 1, 0, 0, 0.0}, true},  // long after the table's release
@@ -174,6 +175,17 @@ TEST(SunOrientation, WarnsOfDatesBeyondErfasLeapSecondTable)
         const ephemeris::SunOrientation sun = ephemeris::sunOrientation(row.utc);
         EXPECT_EQ(sun.dubiousYear, row.dubious);
         EXPECT_LT(std::fabs(sun.b0), 7.3);
+    }
+}
+
+// The warning is the instant's own: the last day of a year warns as the day
+// before it does, not as the next year would.
+TEST(SunOrientation, TheLastDayOfAYearWarnsAsTheDayBefore)
+{
+    for (int year = 1955; year <= 2100; ++year) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(ephemeris::sunOrientation({year, 12, 31, 12, 0, 0.0}).dubiousYear,
+                  ephemeris::sunOrientation({year, 12, 30, 12, 0, 0.0}).dubiousYear);
     }
 }
 

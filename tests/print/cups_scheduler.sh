@@ -6,6 +6,10 @@
 #       adds the queues; the first is the default printer
 #   cups_scheduler.sh stop DIR
 #       stops the scheduler that "start" recorded in DIR/cupsd.pid
+#   cups_scheduler.sh restart DIR
+#       stops the scheduler if it still runs and starts it again on DIR,
+#       with the queues, jobs and owner that "start" gave it (for tests of a
+#       scheduler that ends while the program uses it)
 #
 # Every queue is a generic PostScript printer (CUPS's own driver, whose A4
 # printable area has 12 pt margins) on A4, and its device is the file
@@ -74,6 +78,8 @@ stop() {
     kill -TERM "$pid" 2>/dev/null || true
   fi
   if pid=$(scheduler_pid "$dir"); then
+    # A test may have left it stopped (SIGSTOP).
+    kill -CONT "$pid" 2>/dev/null || true
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 100); do
       alive "$pid" || break
@@ -179,26 +185,7 @@ EOF
   chmod -R u+rwX,g+rwX,o+rX "$dir"
   chmod 1770 "$dir/spool/tmp"
 
-  # In a session of its own, so that no signal meant for ctest's process
-  # group reaches it half-way; "stop" ends it by its id.
-  setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
-    </dev/null >"$dir/log/cupsd.out" 2>&1 &
-  echo $! >"$dir/cupsd.pid"
-
-  export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir
-  local up=
-  for _ in $(seq 100); do
-    if ! scheduler_pid "$dir" >/dev/null; then
-      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
-      die "the scheduler exited at start"
-    fi
-    if [ -S "$dir/cups.sock" ] && lpstat -r 2>/dev/null | grep -q "is running"; then
-      up=1
-      break
-    fi
-    sleep 0.1
-  done
-  [ -n "$up" ] || { stop "$dir"; die "the scheduler did not come up on $dir/cups.sock"; }
+  launch "$dir"
 
   local entry queue kind
   for entry in "$@"; do
@@ -210,12 +197,53 @@ EOF
   queue=${1%%:*}
   lpadmin -d "$queue" || { stop "$dir"; die "lpadmin could not make $queue the default"; }
 
-  setsid bash "$0" watch "$dir" "$PPID" </dev/null >/dev/null 2>&1 &
-  echo $! >"$dir/watcher.pid"
+  echo "$PPID" >"$dir/owner.pid"
+  spawn_watcher "$dir"
   lpstat -d -v -a
 }
 
-usage="usage: $0 start DIR QUEUE:KIND... | stop DIR"
+# Starts the scheduler on a folder that "start" has set up, and waits until
+# it answers.
+launch() {
+  local dir=$1
+  # In a session of its own, so that no signal meant for ctest's process
+  # group reaches it half-way; "stop" ends it by its id.
+  setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+  echo $! >"$dir/cupsd.pid"
+
+  export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir
+  local _
+  for _ in $(seq 100); do
+    if ! scheduler_pid "$dir" >/dev/null; then
+      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
+      die "the scheduler exited at start"
+    fi
+    if [ -S "$dir/cups.sock" ] && lpstat -r 2>/dev/null | grep -q "is running"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  stop "$dir"
+  die "the scheduler did not come up on $dir/cups.sock"
+}
+
+# Watches the scheduler on behalf of the process recorded by "start".
+spawn_watcher() {
+  local dir=$1
+  setsid bash "$0" watch "$dir" "$(cat "$dir/owner.pid")" </dev/null >/dev/null 2>&1 &
+  echo $! >"$dir/watcher.pid"
+}
+
+restart() {
+  local dir=$1
+  [ -f "$dir/owner.pid" ] || die "no scheduler was started on $dir"
+  stop "$dir"
+  launch "$dir"
+  spawn_watcher "$dir"
+}
+
+usage="usage: $0 start DIR QUEUE:KIND... | stop DIR | restart DIR"
 [ $# -ge 2 ] || die "$usage"
 command=$1
 dir=$(realpath -m "$2")
@@ -223,6 +251,7 @@ shift 2
 case $command in
   start) start "$dir" "$@" ;;
   stop) [ $# -eq 0 ] || die "$usage"; stop "$dir" ;;
+  restart) [ $# -eq 0 ] || die "$usage"; restart "$dir" ;;
   watch) [ $# -eq 1 ] || die "$usage"; watch "$dir" "$1" ;;
   *) die "$usage" ;;
 esac

@@ -6,11 +6,15 @@
 #include "print_support.h"
 #include "tform1.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,11 +22,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <optional>
+
+#include <sys/types.h>
 
 using namespace print_test;
 
@@ -107,6 +115,99 @@ std::optional<DiskOnPaper> measureDisk(const QImage& page, int dpi, double diame
                        pixelsToMm(outline->bottom - outline->top, dpi) - 2 * halfPen};
 }
 
+// The scheduler of the ctest fixture, by the process id its script
+// recorded; 0 when there is none.
+pid_t schedulerPid()
+{
+    QFile file(QStringLiteral(PRINT_TEST_CUPS_DIR "/cupsd.pid"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+}
+
+// Whether a process exists and has not ended (a zombie has).
+bool processAlive(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (command) state ...": the command may hold spaces and parentheses.
+    const QByteArray fields = stat.readAll();
+    const qsizetype end = fields.lastIndexOf(')');
+    return end >= 0 && fields.size() > end + 2 && fields[end + 2] != 'Z';
+}
+
+// While it lives, the scheduler is stopped (SIGSTOP): it keeps its socket
+// and takes connections, but answers nothing, as a hung scheduler does.
+class StoppedScheduler {
+public:
+    StoppedScheduler()
+        : pid_(schedulerPid())
+    {
+        stopped_ = pid_ > 0 && kill(pid_, SIGSTOP) == 0;
+        EXPECT_TRUE(stopped_) << "the scheduler could not be stopped";
+    }
+    ~StoppedScheduler() { resume(); }
+    StoppedScheduler(const StoppedScheduler&) = delete;
+    StoppedScheduler& operator=(const StoppedScheduler&) = delete;
+
+    void resume()
+    {
+        if (stopped_)
+            kill(pid_, SIGCONT);
+        stopped_ = false;
+    }
+
+private:
+    pid_t pid_;
+    bool stopped_ = false;
+};
+
+// Ends the scheduler as a shutdown does (SIGTERM) and waits until it has
+// gone; restartScheduler() brings it back with its queues.
+void endScheduler()
+{
+    const pid_t pid = schedulerPid();
+    ASSERT_TRUE(processAlive(pid));
+    // A stopped scheduler would not end.
+    kill(pid, SIGCONT);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return !processAlive(pid); }, 10000)) << "the scheduler did not end";
+}
+
+void restartScheduler()
+{
+    runTool(QStringLiteral("bash"),
+            {QStringLiteral(PRINT_TEST_SCHEDULER), QStringLiteral("restart"), QStringLiteral(PRINT_TEST_CUPS_DIR)});
+}
+
+// Counts the window's paints while the program waits for the printing
+// service, under its busy cursor, asking for a paint every 100 ms.
+class PaintsWhileWaiting : public QObject {
+public:
+    explicit PaintsWhileWaiting(QWidget& window)
+    {
+        window.installEventFilter(this);
+        QObject::connect(&ask_, &QTimer::timeout, &window, qOverload<>(&QWidget::update));
+        ask_.start(100);
+    }
+
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && QGuiApplication::overrideCursor() &&
+            QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ++count_;
+        return false;
+    }
+
+private:
+    QTimer ask_;
+    int count_ = 0;
+};
+
+const QString silentService = QStringLiteral("Tiskový server neodpovídá ani po 5 sekundách; tisk nebyl odeslán.");
+
 } // namespace
 
 class QueueTest : public ::testing::Test {
@@ -154,10 +255,11 @@ protected:
 
     void setDiameter(const QString& text) { control<QLineEdit>(QStringLiteral("Edit2"))->setText(text); }
 
-    DialogsSeen clickPrint(const std::function<bool(QPrintDialog&)>& handler, const QString& answer = {})
+    DialogsSeen clickPrint(const std::function<bool(QPrintDialog&)>& handler, const QString& answer = {},
+                           const std::function<void()>& beforeAnswer = {})
     {
         return answerDialogsDuring([&] { QTest::mouseClick(control<QWidget>(QStringLiteral("tisk")), Qt::LeftButton); },
-                                   handler, answer);
+                                   handler, answer, beforeAnswer);
     }
 
     int printerDpi() { return form.printing().printer() ? form.printing().printer()->logicalDpiX() : 0; }
@@ -186,11 +288,11 @@ protected:
         return QFile::exists(page) ? page : QString();
     }
 
-    // Nothing was sent to the queue: gives a stray job the time a real one
-    // takes.
+    // Nothing was sent to the queue. Qt hands a job to the scheduler in
+    // QPainter::end(), before the print command returns, and the scheduler
+    // lists a job from the moment it takes it, so the lists tell at once.
     void expectNothingPrinted(const QString& queue, const QStringList& jobsBefore)
     {
-        QTest::qWait(3000);
         EXPECT_TRUE(pendingJobs(queue).isEmpty());
         EXPECT_EQ(completedJobs(queue), jobsBefore);
         EXPECT_FALSE(QFile::exists(outputOf(queue)));
@@ -496,4 +598,128 @@ TEST_F(QueueTest, TheDateGridWindowPrintsItsDiskAtTrueSize)
     EXPECT_NEAR(pixelsToMm(outline->bottom - outline->top, dpi) - pen, 100.0, 0.2);
     EXPECT_NEAR(pixelsToMm(outline->left, dpi) + pen / 2 - printableCornerMm, 8.0, 0.3);
     EXPECT_NEAR(pixelsToMm(outline->top, dpi) + pen / 2 - printableCornerMm, 8.0, 0.3);
+}
+
+// A scheduler that takes connections but answers nothing (stopped with
+// SIGSTOP) when Tisk is pressed, while the dialog is open or while the
+// question waits: the print command ends within 10 s with the message, the
+// window repaints meanwhile, nothing is printed and the printer is as it
+// was; once the scheduler goes on, printing works again.
+TEST_F(QueueTest, ASilentPrintServiceCostsAtMostTenSecondsAndAMessage)
+{
+    struct Row {
+        const char* name;
+        const char* diameter;
+        bool stopFirst;      // before Tisk is pressed
+        bool stopInDialog;   // after choosing the other queue in the dialog, before Print
+        bool stopAtQuestion; // when the drawing does not fit, before "Vytisknout i tak"
+    };
+    const Row rows[] = {
+        {"stopped before Tisk", "100", true, false, false},
+        {"stopped while the dialog is open", "100", false, true, false},
+        {"stopped while the question waits", "250", false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setDiameter(QString::fromLatin1(row.diameter));
+        const grid::DrawingState before = form.drawingState();
+        const QStringList defaultJobs = completedJobs(defaultQueue);
+        const QStringList otherJobs = completedJobs(otherQueue);
+
+        std::optional<StoppedScheduler> stopped;
+        if (row.stopFirst)
+            stopped.emplace();
+        const PaintsWhileWaiting paints(form);
+        QElapsedTimer clock;
+        clock.start();
+        const DialogsSeen seen = clickPrint(
+            [&](QPrintDialog& dialog) {
+                if (row.stopInDialog) {
+                    EXPECT_TRUE(choosePrinter(dialog, otherQueue));
+                    stopped.emplace();
+                }
+                return true;
+            },
+            printAnyway, [&] {
+                if (row.stopAtQuestion)
+                    stopped.emplace();
+            });
+        const qint64 elapsedMs = clock.elapsed();
+        stopped.reset();
+
+        EXPECT_LT(elapsedMs, 10000);
+        ASSERT_EQ(seen.errorBoxes.size(), 1u);
+        EXPECT_EQ(seen.errorBoxes[0].text, silentService);
+        EXPECT_GE(paints.count(), 10) << "the window did not repaint while it waited";
+        expectNothingPrinted(defaultQueue, defaultJobs);
+        expectNothingPrinted(otherQueue, otherJobs);
+        expectSameState(form.drawingState(), before);
+    }
+
+    // The printer chosen in the dialog that could not print is not kept.
+    setDiameter(QStringLiteral("100"));
+    const QStringList jobsBefore = completedJobs(defaultQueue);
+    const DialogsSeen later = clickPrint([](QPrintDialog&) { return true; });
+    EXPECT_TRUE(later.errorBoxes.empty()) << later.errorBoxes.front().text.toStdString();
+    ASSERT_EQ(later.printDialogs.size(), 1u);
+    EXPECT_EQ(later.printDialogs[0].printer, defaultQueue);
+    EXPECT_FALSE(waitForPage(defaultQueue, jobsBefore).isEmpty());
+}
+
+// What was chosen in the dialog goes before Print is pressed: the print is
+// not sent, and the message says why.
+TEST_F(QueueTest, APrintThatCannotBeSentSaysWhy)
+{
+    const QString doomedQueue = QStringLiteral("tarmelova-doomed");
+    // Whatever happens to the test, the queue goes.
+    auto removeDoomed = [&] {
+        if (runTool(QStringLiteral("lpstat"), {QStringLiteral("-e")}).split(u'\n').contains(doomedQueue))
+            runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), doomedQueue});
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void(QPrintDialog&)> whileOpen;
+        std::function<void()> tearDown;
+        QString message;
+    };
+    const Row rows[] = {
+        {"the scheduler ended", [] {}, [](QPrintDialog&) { endScheduler(); }, restartScheduler,
+         QStringLiteral("Tiskový server není dostupný; tisk nebyl odeslán.")},
+        {"the chosen printer deleted",
+         [&] {
+             runTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), doomedQueue, QStringLiteral("-v"),
+                                                 QStringLiteral("file:///dev/null"), QStringLiteral("-m"),
+                                                 QStringLiteral("drv:///sample.drv/generic.ppd"), QStringLiteral("-E")});
+         },
+         [&](QPrintDialog& dialog) {
+             EXPECT_TRUE(choosePrinter(dialog, doomedQueue));
+             runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), doomedQueue});
+         },
+         removeDoomed, QStringLiteral("Tiskárna „%1“ už neexistuje; tisk nebyl odeslán.").arg(doomedQueue)},
+    };
+    setDiameter(QStringLiteral("100"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.setUp();
+        const grid::DrawingState before = form.drawingState();
+        const QStringList jobsBefore = completedJobs(defaultQueue);
+        const DialogsSeen seen = clickPrint([&](QPrintDialog& dialog) {
+            row.whileOpen(dialog);
+            return true;
+        });
+        row.tearDown();
+        ASSERT_EQ(seen.errorBoxes.size(), 1u);
+        EXPECT_EQ(seen.errorBoxes[0].text, row.message);
+        expectNothingPrinted(defaultQueue, jobsBefore);
+        expectSameState(form.drawingState(), before);
+    }
+
+    // The scheduler that came back prints.
+    const QStringList jobsBefore = completedJobs(defaultQueue);
+    const DialogsSeen later = clickPrint([](QPrintDialog&) { return true; });
+    EXPECT_TRUE(later.errorBoxes.empty()) << later.errorBoxes.front().text.toStdString();
+    ASSERT_EQ(later.printDialogs.size(), 1u);
+    EXPECT_EQ(later.printDialogs[0].printer, defaultQueue);
+    EXPECT_FALSE(waitForPage(defaultQueue, jobsBefore).isEmpty());
 }

@@ -99,7 +99,8 @@ void answerPrintDialog(QPrintDialog& dialog, const std::function<bool(QPrintDial
 } // namespace
 
 DialogsSeen answerDialogsDuring(const std::function<void()>& action,
-                                const std::function<bool(QPrintDialog&)>& handler, const QString& answer)
+                                const std::function<bool(QPrintDialog&)>& handler, const QString& answer,
+                                const std::function<void()>& beforeAnswer)
 {
     DialogsSeen seen;
     QTimer poll;
@@ -111,10 +112,13 @@ DialogsSeen answerDialogsDuring(const std::function<void()>& action,
             return;
         modal->setProperty("answered", true);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            if (box->button(QMessageBox::Ok))
+            if (box->button(QMessageBox::Ok)) {
                 readErrorBox(*box, seen);
-            else
+            } else {
+                if (beforeAnswer)
+                    beforeAnswer();
                 answerQuestion(*box, answer, seen);
+            }
         } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
             answerPrintDialog(*dialog, handler, seen);
         } else if (auto* other = qobject_cast<QDialog*>(modal)) {

@@ -62,12 +62,13 @@ struct DialogsSeen {
 // handler may change the dialog's settings and returns whether to press
 // Print (true) or Cancel (false). Every error box (a message box with an OK
 // button) is read and closed with OK. Every other message box is a question,
-// read and answered with the button whose text is the given answer; a
-// question without such a button, and any other dialog, fails the test and
-// is closed.
+// read and answered with the button whose text is the given answer, after
+// `beforeAnswer`, if given, has run; a question without such a button, and
+// any other dialog, fails the test and is closed.
 DialogsSeen answerDialogsDuring(const std::function<void()>& action,
                                 const std::function<bool(QPrintDialog&)>& handler,
-                                const QString& answer = {});
+                                const QString& answer = {},
+                                const std::function<void()>& beforeAnswer = {});
 
 // Selects a printer in a print dialog as the user would, by its combo box.
 // Returns false when the dialog does not offer it.

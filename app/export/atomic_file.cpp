@@ -1,0 +1,202 @@
+#include "export/atomic_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Step = FileWriteFailure::Step;
+
+// As many symbolic links as the system itself follows in one name.
+constexpr int maxLinks = 40;
+
+// Tries at a free temporary name before giving up on the folder.
+constexpr int nameAttempts = 100;
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name with its symbolic links followed to a name that is no link (or
+// does not exist): that file is the one replaced, so the links stay. A
+// relative link is read from its own folder.
+std::optional<std::string> followLinks(std::string path)
+{
+    for (int depth = 0; depth <= maxLinks; ++depth) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            return path; // changed meanwhile: the creation below tells what is there
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : folderOf(path) + '/' + link;
+    }
+    return std::nullopt;
+}
+
+// A name for the temporary file in the folder, short enough for any folder
+// that takes the file's own name, and hidden, so that file managers do not
+// show it while it is written.
+std::string temporaryName(const std::string& folder)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string name = folder + "/.tarmelova-sit-";
+    std::uniform_int_distribution<int> pick(0, sizeof letters - 2);
+    for (int k = 0; k < 8; ++k)
+        name += letters[pick(random)];
+    return name + ".part";
+}
+
+// The temporary file, removed unless it has taken the file's name.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        if (!name_.empty())
+            unlink(name_.c_str());
+    }
+
+    // Creates it in the folder with the mode (less the umask); returns the
+    // system's error code, 0 on success.
+    int create(const std::string& folder, mode_t mode)
+    {
+        for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+            std::string name = temporaryName(folder);
+            fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0) {
+                name_ = std::move(name);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
+    }
+
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+
+    // Closes it; returns the system's error code, 0 on success. Some file
+    // systems (NFS) report a failed write only here.
+    int finish()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0 ? 0 : errno;
+    }
+
+    // It has taken the file's name: nothing to remove.
+    void keep() { name_.clear(); }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+// Writes everything or returns the system's error code. A write that stops
+// short is continued; the next one then says what stopped it.
+int writeAll(int fd, std::span<const char> contents)
+{
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Whether the process may write a file of this size (RLIMIT_FSIZE).
+bool withinFileSizeLimit(std::size_t size)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    return static_cast<std::uintmax_t>(size) <= static_cast<std::uintmax_t>(limit.rlim_cur);
+}
+
+// Syncs the folder, so that the new name lasts over a crash. The file has
+// been replaced by then whatever this gives, so its failure is no failure
+// of the write.
+void syncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std::span<const char> contents)
+{
+    const std::optional<std::string> followed = followLinks(path);
+    if (!followed)
+        return FileWriteFailure{Step::Target, ELOOP, path};
+    const std::string& target = *followed;
+    auto failure = [&](Step step, int code) { return FileWriteFailure{step, code, target}; };
+
+    // A file to replace must be a file the user may write; it keeps its
+    // permissions. Where it cannot be looked at, creating the temporary file
+    // beside it says why.
+    mode_t mode = 0666;
+    bool replacing = false;
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return failure(Step::Target, EISDIR);
+        if (access(target.c_str(), W_OK) != 0)
+            return failure(Step::Target, errno);
+        mode = existing.st_mode & 07777;
+        replacing = true;
+    } else if (errno == ENAMETOOLONG) {
+        return failure(Step::Target, ENAMETOOLONG);
+    }
+
+    if (!withinFileSizeLimit(contents.size()))
+        return failure(Step::Write, EFBIG);
+
+    const std::string folder = folderOf(target);
+    TemporaryFile temporary;
+    if (const int code = temporary.create(folder, mode))
+        return failure(Step::Create, code);
+    // The umask applies to a new file only.
+    if (replacing && fchmod(temporary.fd(), mode) != 0)
+        return failure(Step::Create, errno);
+    if (const int code = writeAll(temporary.fd(), contents))
+        return failure(Step::Write, code);
+    if (fsync(temporary.fd()) != 0)
+        return failure(Step::Write, errno);
+    if (const int code = temporary.finish())
+        return failure(Step::Write, code);
+    if (rename(temporary.name().c_str(), target.c_str()) != 0)
+        return failure(Step::Replace, errno);
+    temporary.keep();
+    syncFolder(folder);
+    return std::nullopt;
+}
