@@ -12,6 +12,7 @@
 #include "observation/sun_position_dialog.h"
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
+#include "sheets/sheet_set_dialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -275,9 +276,13 @@ void TForm1::datumClick()
     // is up, no other window takes input.
     std::optional<QDateTime> gridInstant;
     connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
+    std::optional<QDateTime> sheetsInstant;
+    connect(&dialog, &SunPositionDialog::sheetSetChosen, this, [&](const QDateTime& t) { sheetsInstant = t; });
     dialog.exec();
     if (gridInstant)
         openDateGrid(*gridInstant);
+    if (sheetsInstant)
+        openSheetSet(*sheetsInstant);
 }
 
 DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
@@ -285,6 +290,12 @@ DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
     auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
     window->show();
     return window;
+}
+
+void TForm1::openSheetSet(const QDateTime& instant)
+{
+    SheetSetDialog dialog(instant, Edit2->text(), lineIndex(), this);
+    dialog.exec();
 }
 
 void TForm1::ulozitClick()

@@ -61,6 +61,7 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     connect(time_, &QDateTimeEdit::dateTimeChanged, this, &SunPositionDialog::showOrientation);
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
     connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
+    connect(sheetSet_, &QPushButton::clicked, this, &SunPositionDialog::chooseSheetSet);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -140,6 +141,9 @@ void SunPositionDialog::buildControls()
     dateGrid_ = new QPushButton(QStringLiteral("&Síť pro datum…"));
     dateGrid_->setObjectName(QStringLiteral("dateGrid"));
     dateGrid_->setToolTip(QStringLiteral("Otevře síť pro tento okamžik: přesné B0 a osa otočená o P"));
+    sheetSet_ = new QPushButton(QStringLiteral("Sada &listů…"));
+    sheetSet_->setObjectName(QStringLiteral("sheetSet"));
+    sheetSet_->setToolTip(QStringLiteral("Sada listů k zakreslování, jeden pro každý den od tohoto data, v jednom PDF"));
     close_ = new QPushButton(QStringLiteral("Zavřít"));
     close_->setObjectName(QStringLiteral("close"));
     auto* actions = new QHBoxLayout;
@@ -150,6 +154,7 @@ void SunPositionDialog::buildControls()
     // reaches after the row above.
     auto* gridAction = new QHBoxLayout;
     gridAction->addWidget(dateGrid_);
+    gridAction->addWidget(sheetSet_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,6 +168,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(time_, chooseB_);
     setTabOrder(chooseB_, close_);
     setTabOrder(close_, dateGrid_);
+    setTabOrder(dateGrid_, sheetSet_);
 }
 
 void SunPositionDialog::showOrientation()
@@ -193,5 +199,11 @@ void SunPositionDialog::chooseB()
 void SunPositionDialog::chooseDateGrid()
 {
     emit dateGridChosen(time_->dateTime());
+    accept();
+}
+
+void SunPositionDialog::chooseSheetSet()
+{
+    emit sheetSetChosen(time_->dateTime());
     accept();
 }

@@ -28,6 +28,10 @@ signals:
     // datum"; the dialog closes (accepted) right after, so that the window
     // can open where the modal dialog no longer blocks it.
     void dateGridChosen(const QDateTime& instant);
+    // The user asks for a set of sheets starting at the date and hour shown,
+    // in the dialog "Sada listů"; the dialog closes (accepted) right after,
+    // as for the grid of the instant.
+    void sheetSetChosen(const QDateTime& instant);
 
 private:
     void buildControls();
@@ -35,6 +39,7 @@ private:
     void showOrientation();
     void chooseB();
     void chooseDateGrid();
+    void chooseSheetSet();
 
     int bItem_ = 0;
 
@@ -49,5 +54,6 @@ private:
     QPushButton* chooseB_ = nullptr;
     QLabel* chosenB_ = nullptr;
     QPushButton* dateGrid_ = nullptr;
+    QPushButton* sheetSet_ = nullptr;
     QPushButton* close_ = nullptr;
 };
