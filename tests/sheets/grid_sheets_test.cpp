@@ -61,30 +61,32 @@ double ephemerisValue(const QString& line, const QString& name)
 
 } // namespace
 
+// Every page in order, also where the set is drawn in two parts at once and
+// joined.
 TEST_F(GridSheetsTest, WritesAPageOfThePaperForEveryStepFromTheFirstDayToTheLast)
 {
     const struct {
         const char* name;
         QStringList args;
+        QDate from;
+        int every;
         int pages;
         QSizeF points;
-        const char* first;
-        const char* last;
     } rows[] = {
-        {"every third day on A4", {"--from", "2026-03-01", "--to", "2026-03-10", "--every", "3"}, 4, {595, 842},
-         "1. 3. 2026 10:00 SEČ", "10. 3. 2026 10:00 SEČ"},
-        {"into the next year on A3",
-         {"--from", "2026-12-30", "--to", "2027-01-02", "--paper", "A3"},
-         4,
-         {842, 1191},
-         "30. 12. 2026 10:00 SEČ",
-         "2. 1. 2027 10:00 SEČ"},
+        {"every third day on A4", {"--from", "2026-03-01", "--to", "2026-03-10", "--every", "3"}, {2026, 3, 1}, 3, 4,
+         {595, 842}},
+        {"a fortnight into the next year on A3, drawn in two parts",
+         {"--from", "2026-12-25", "--to", "2027-01-07", "--paper", "A3"},
+         {2026, 12, 25},
+         1,
+         14,
+         {842, 1191}},
         {"a step past the last day on Letter",
          {"--from", "2026-06-01", "--to", "2026-06-05", "--every", "7", "--paper", "letter"},
+         {2026, 6, 1},
+         7,
          1,
-         {612, 792},
-         "1. 6. 2026 10:00 SELČ",
-         "1. 6. 2026 10:00 SELČ"},
+         {612, 792}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,14 +94,20 @@ TEST_F(GridSheetsTest, WritesAPageOfThePaperForEveryStepFromTheFirstDayToTheLast
                                                          "100"});
         EXPECT_EQ(pageCount(pdf), row.pages);
         EXPECT_EQ(pageSizePoints(pdf), row.points);
-        EXPECT_TRUE(pageText(pdf, 1).startsWith(QString::fromUtf8(row.first))) << pageText(pdf, 1).toStdString();
-        EXPECT_TRUE(pageText(pdf, row.pages).startsWith(QString::fromUtf8(row.last))) << pageText(pdf, row.pages).toStdString();
+        for (int page = 1; page <= row.pages; ++page) {
+            const QDateTime day(row.from.addDays((page - 1) * row.every), QTime(10, 0), QTimeZone("Europe/Prague"));
+            const QString title = day.toString(QStringLiteral("d. M. yyyy H:mm")) +
+                                  (day.isDaylightTime() ? QStringLiteral(" SELČ") : QStringLiteral(" SEČ"));
+            EXPECT_TRUE(pageText(pdf, page).startsWith(title)) << page << ": " << pageText(pdf, page).toStdString();
+        }
     }
 }
 
+// Ten sheets are drawn in two parts and joined: the mark and the title are
+// those of the whole.
 TEST_F(GridSheetsTest, TheFileAsksToBePrintedAt100PercentAndSaysWhatItHolds)
 {
-    const QString pdf = write({"--from", "2027-01-01", "--to", "2027-01-02", "--time", "10:00", "--zone",
+    const QString pdf = write({"--from", "2027-01-01", "--to", "2027-01-10", "--time", "10:00", "--zone",
                                "Europe/Prague", "--diameter", "150"});
     QPDF document;
     document.processFile(pdf.toLocal8Bit().constData());
@@ -107,7 +115,7 @@ TEST_F(GridSheetsTest, TheFileAsksToBePrintedAt100PercentAndSaysWhatItHolds)
     ASSERT_TRUE(scaling.isName());
     EXPECT_EQ(scaling.getName(), "/None");
     EXPECT_EQ(QString::fromStdString(document.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value()),
-              QStringLiteral("Tarmelová síť: listy 1. 1. 2027 až 2. 1. 2027, 10:00 Europe/Prague, průměr 150 mm"));
+              QStringLiteral("Tarmelová síť: listy 1. 1. 2027 až 10. 1. 2027, 10:00 Europe/Prague, průměr 150 mm"));
 }
 
 // The zone is the computer's (Prague, for these tests) unless another is

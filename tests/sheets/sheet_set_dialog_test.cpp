@@ -197,11 +197,17 @@ TEST_F(SheetSetDialogTest, StoppingOrClosingWhileItWritesLeavesNoFile)
         findControl<QDateEdit>(*dialog, "to")->setDate({2026, 3, 31});
         writeOld(file(QStringLiteral("sheets.pdf")));
         auto* progress = findControl<QProgressBar>(*dialog, "progress");
+        // The progress may step by more than one sheet, as two parts of the
+        // set are drawn at once.
+        bool stopped = false;
         QObject::connect(progress, &QProgressBar::valueChanged, dialog.get(), [&](int done) {
-            if (done == 2)
+            if (done >= 2 && !stopped) {
+                stopped = true;
                 row.stop(*dialog);
+            }
         });
         EXPECT_FALSE(dialog->writeTo(file(QStringLiteral("sheets.pdf"))));
+        EXPECT_TRUE(stopped);
         expectOnlyTheOldFile();
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(findControl<QLabel>(*dialog, "status")->text(), QStringLiteral("Zrušeno, nic nebylo uloženo."));
