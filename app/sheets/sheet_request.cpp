@@ -40,8 +40,11 @@ void checkSheetDays(const SheetSetRequest& request)
 
 std::vector<QDate> sheetDates(const SheetSetRequest& request)
 {
+    // Counted rather than stepped past the last day, which a step of
+    // billions of days would carry beyond the calendar.
+    const qint64 count = request.from.daysTo(request.to) / request.everyDays + 1;
     std::vector<QDate> dates;
-    for (QDate day = request.from; day <= request.to; day = day.addDays(request.everyDays))
-        dates.push_back(day);
+    for (qint64 k = 0; k < count; ++k)
+        dates.push_back(request.from.addDays(k * request.everyDays));
     return dates;
 }

@@ -162,6 +162,7 @@ void SheetSetDialog::buildControls()
     views->addStretch(1);
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("&Dny:"), days);
     form->addRow(QStringLiteral("&Krok ve dnech:"), every_);
     form->addRow(QStringLiteral("&Čas:"), hour);
