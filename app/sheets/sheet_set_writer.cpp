@@ -95,7 +95,7 @@ std::optional<QByteArray> sheetSetDocument(const SheetSet& set, const SheetProgr
             });
         });
     const StopOnExit stopOnExit{stop};
-    const std::optional<QByteArray> first = partDocument(set, 0, split, [&] {
+    std::optional<QByteArray> first = partDocument(set, 0, split, [&] {
         ++firstDone;
         return goOn();
     });
@@ -110,7 +110,11 @@ std::optional<QByteArray> sheetSetDocument(const SheetSet& set, const SheetProgr
     const std::optional<QByteArray> rest = second.get();
     if (!rest || !goOn())
         return std::nullopt;
-    return withPagesAppended(withPrintScalingNone(*first), *rest);
+    // The unmarked first part goes before the parts are joined, which needs
+    // the whole document twice over.
+    const QByteArray marked = withPrintScalingNone(*first);
+    first.reset();
+    return withPagesAppended(marked, *rest);
 }
 
 bool writeSheetSet(const SheetSet& set, const QString& path, const SheetProgress& progress)
