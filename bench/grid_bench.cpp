@@ -7,7 +7,6 @@
 
 #include "bench_surfaces.h"
 #include "command/command_error.h"
-#include "comparing_reporter.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -24,8 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -257,12 +261,94 @@ BENCHMARK(BM_PrintJob_PdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A benchmark and the floor it is compared with: the screen drawing and its
 // floor, and the grid for an instant and the main grid on the same canvas
 // (date_grid_bench.cpp).
-const bench::Comparison comparisons[] = {
+struct Comparison {
+    const char* benchmark;
+    const char* floor;
+};
+const Comparison comparisons[] = {
     {"BM_Screen_QtCanvas", "BM_Screen_Floor"},
     {"BM_DateGrid_NullCanvas/screen", "BM_DateGrid_NullCanvas_Kresli/screen"},
     {"BM_DateGrid_NullCanvas/print600", "BM_DateGrid_NullCanvas_Kresli/print600"},
     {"BM_DateGrid_Screen", "BM_DateGrid_Screen_Kresli"},
     {"BM_DateGrid_Print600", "BM_DateGrid_Print600_Kresli"},
+};
+
+double quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double position = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+// The console's report, followed by the ratio of each compared benchmark to
+// its floor in each repetition (the n-th repetition of one against the n-th
+// of the other): its median, quartiles and range, of wall and of CPU time.
+// Two benchmarks run one after the other on a shared machine see different
+// loads; run with --benchmark_enable_random_interleaving=true and
+// repetitions, the repetitions of all benchmarks are shuffled together, so
+// that the load falls on both alike.
+class ComparingReporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours on a terminal only, as the library's own console report does
+    // by default.
+    ComparingReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()][run.repetition_index] = {run.GetAdjustedRealTime(),
+                                                                      run.GetAdjustedCPUTime()};
+        }
+    }
+
+    void Finalize() override
+    {
+        for (const Comparison& c : comparisons)
+            reportRatios(c);
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    struct Times {
+        double wall;
+        double cpu;
+    };
+
+    void reportRatios(const Comparison& c)
+    {
+        const auto benchmark = times_.find(c.benchmark);
+        const auto floor = times_.find(c.floor);
+        if (benchmark == times_.end() || floor == times_.end())
+            return;
+        std::vector<double> wall, cpu;
+        for (const auto& [repetition, times] : benchmark->second) {
+            const auto floorTimes = floor->second.find(repetition);
+            if (floorTimes == floor->second.end())
+                continue;
+            wall.push_back(times.wall / floorTimes->second.wall);
+            cpu.push_back(times.cpu / floorTimes->second.cpu);
+        }
+        if (wall.empty())
+            return;
+        std::printf("\n%s / %s, %zu repetitions paired:\n", c.benchmark, c.floor, wall.size());
+        printRatios("wall", wall);
+        printRatios("CPU", cpu);
+    }
+
+    static void printRatios(const char* clock, const std::vector<double>& ratios)
+    {
+        std::printf("  %-4s median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f\n", clock, quantile(ratios, 0.5),
+                    quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0), quantile(ratios, 1));
+    }
+
+    std::map<std::string, std::map<std::int64_t, Times>> times_;
 };
 
 } // namespace
@@ -279,7 +365,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::ComparingReporter reporter(comparisons);
+    ComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
