@@ -12,6 +12,7 @@
 #include "observation/sun_position_dialog.h"
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
+#include "paint/tool_bar.h"
 #include "sheets/sheet_set_dialog.h"
 
 #include <QApplication>
@@ -33,8 +34,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int toolBarHeight = 53;
 
 template <class W>
 W* place(W* widget, const char* name, int x, int y, int width, int height)

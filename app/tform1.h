@@ -21,9 +21,17 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 
-// The program's one window: a tool bar with the commands, and the grid painted
-// on the window's own surface beneath it. The commands change the shared
-// drawing state and repaint at once; the paint handler only draws.
+// The program's main window: a tool bar with the commands, and the grid
+// painted on the window's own surface beneath it. The commands change the
+// shared drawing state and repaint at once; the paint handler only draws.
+//
+// This window is the program's established interface and is kept as it is on
+// purpose: its class and component names (Form1, RadioGroup1, Edit2, zobraz …)
+// and handler names, its geometry, its texts and hints as they are written
+// (the print button's hint "Tiskne aktuaální nastavení" included) and its
+// English error messages ("'12a' is not a valid integer value."). Users,
+// their notes and the tests know them by these; do not rename, translate or
+// correct them. The windows added beside it speak Czech throughout.
 class TForm1 : public QWidget {
     Q_OBJECT
 

@@ -8,15 +8,15 @@
 #include "export/drawing_export.h"
 #include "export/export_page.h"
 #include "export/pdf_print_scaling.h"
+#include "export/svg_export.h"
 #include "export/svg_lines.h"
+#include "qt_bench_main.h"
 #include "tform1.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -89,18 +89,7 @@ BENCHMARK(BM_PrintScalingMark)->Unit(benchmark::kMillisecond);
 void BM_JoinSvgLines(benchmark::State& bm)
 {
     const PaperDrawing drawing = defaultDrawing();
-    QByteArray svg;
-    {
-        QBuffer buffer(&svg);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setResolution(exportResolution);
-        generator.setSize({14031, 19843});
-        generator.setViewBox(QRect(0, 0, 14031, 19843));
-        QPainter painter(&generator);
-        drawOnPaper(painter, drawing);
-    }
+    const QByteArray svg = generatedSvg(drawing, {14031, 19843}, exportResolution, title);
     QByteArray joined;
     for (auto _ : bm) {
         joined = joinSvgLines(svg);
@@ -113,18 +102,4 @@ BENCHMARK(BM_JoinSvgLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Fonts need a GUI application; no display is needed to write files.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

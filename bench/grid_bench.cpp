@@ -6,143 +6,29 @@
 // benchmarks that have a floor, repetition by repetition.
 
 #include "bench_surfaces.h"
+#include "drawing_scene.h"
 #include "command/command_error.h"
+#include "qt_bench_main.h"
 #include "tform1.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPen>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace {
 
 using namespace bench;
-
-// One drawing turned into QPainter calls: the runs of line segments between
-// the other calls, the texts with their cells measured, and the pen and font
-// changes, in the order the grid makes them.
-struct Scene {
-    struct Text {
-        QRect cell;
-        QPoint baseline;
-        QString text;
-    };
-    using Step = std::variant<QRect, QVector<QLine>, Text, QPen, QFont>;
-    std::vector<Step> steps;
-};
-
-// Records a drawing as a Scene, with the pens, font heights and text cells
-// the Qt canvas uses on the same device.
-class SceneRecorder final : public grid::Canvas {
-public:
-    SceneRecorder(QPaintDevice& device, const QFont& font)
-        : device_(device)
-        , font_(font)
-        , dpiY_(device.logicalDpiY())
-        , fontHeight_(font.pixelSize())
-    {
-        SetPenWidth(1);
-        applyFont();
-    }
-
-    void Ellipse(int x1, int y1, int x2, int y2) override
-    {
-        endRun();
-        scene_.steps.emplace_back(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-    }
-    void MoveTo(int x, int y) override { position_ = {x, y}; }
-    void LineTo(int x, int y) override
-    {
-        run_.append(QLine(position_, {x, y}));
-        position_ = {x, y};
-    }
-    void TextOut(int x, int y, std::string_view text) override
-    {
-        endRun();
-        const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        const QFontMetrics metrics(font_, &device_);
-        scene_.steps.emplace_back(Scene::Text{QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
-                                              QPoint(x, y + metrics.ascent()), s});
-    }
-    void SetPenWidth(int width) override
-    {
-        endRun();
-        const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::FlatCap;
-        scene_.steps.emplace_back(QPen(Qt::black, width, Qt::SolidLine, cap, Qt::RoundJoin));
-    }
-    int FontSize() const override { return QtCanvas::pointsForPixels(fontHeight_, dpiY_); }
-    void SetFontSize(int points) override
-    {
-        fontHeight_ = QtCanvas::pixelsForPoints(points, dpiY_);
-        applyFont();
-    }
-
-    Scene take()
-    {
-        endRun();
-        return std::move(scene_);
-    }
-
-private:
-    void applyFont()
-    {
-        endRun();
-        font_.setPixelSize(std::max(1, fontHeight_));
-        scene_.steps.emplace_back(font_);
-    }
-
-    void endRun()
-    {
-        if (!run_.isEmpty())
-            scene_.steps.emplace_back(std::exchange(run_, {}));
-    }
-
-    QPaintDevice& device_;
-    QFont font_;
-    int dpiY_;
-    int fontHeight_;
-    QPoint position_;
-    QVector<QLine> run_;
-    Scene scene_;
-};
-
-void paintScene(QPainter& painter, const Scene& scene, const QColor& brush)
-{
-    painter.setBrush(brush);
-    for (const Scene::Step& step : scene.steps) {
-        if (const auto* lines = std::get_if<QVector<QLine>>(&step))
-            painter.drawLines(*lines);
-        else if (const auto* text = std::get_if<Scene::Text>(&step)) {
-            painter.fillRect(text->cell, brush);
-            painter.drawText(text->baseline, text->text);
-        } else if (const auto* ellipse = std::get_if<QRect>(&step))
-            painter.drawEllipse(*ellipse);
-        else if (const auto* pen = std::get_if<QPen>(&step))
-            painter.setPen(*pen);
-        else
-            painter.setFont(std::get<QFont>(step));
-    }
-}
 
 void BM_Kresli_NullCanvas(benchmark::State& bm, grid::DrawingState initial)
 {
@@ -258,13 +144,9 @@ void BM_PrintJob_PdfFile(benchmark::State& bm)
 }
 BENCHMARK(BM_PrintJob_PdfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A benchmark and the floor it is compared with: the screen drawing and its
-// floor, and the grid for an instant and the main grid on the same canvas
+// The benchmarks compared with a floor: the screen drawing and its floor, and
+// the grid for an instant and the main grid on the same canvas
 // (date_grid_bench.cpp).
-struct Comparison {
-    const char* benchmark;
-    const char* floor;
-};
 const Comparison comparisons[] = {
     {"BM_Screen_QtCanvas", "BM_Screen_Floor"},
     {"BM_DateGrid_NullCanvas/screen", "BM_DateGrid_NullCanvas_Kresli/screen"},
@@ -273,100 +155,6 @@ const Comparison comparisons[] = {
     {"BM_DateGrid_Print600", "BM_DateGrid_Print600_Kresli"},
 };
 
-double quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double position = q * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(position);
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
-}
-
-// The console's report, followed by the ratio of each compared benchmark to
-// its floor in each repetition (the n-th repetition of one against the n-th
-// of the other): its median, quartiles and range, of wall and of CPU time.
-// Two benchmarks run one after the other on a shared machine see different
-// loads; run with --benchmark_enable_random_interleaving=true and
-// repetitions, the repetitions of all benchmarks are shuffled together, so
-// that the load falls on both alike.
-class ComparingReporter final : public benchmark::ConsoleReporter {
-public:
-    // Colours on a terminal only, as the library's own console report does
-    // by default.
-    ComparingReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()][run.repetition_index] = {run.GetAdjustedRealTime(),
-                                                                      run.GetAdjustedCPUTime()};
-        }
-    }
-
-    void Finalize() override
-    {
-        for (const Comparison& c : comparisons)
-            reportRatios(c);
-        ConsoleReporter::Finalize();
-    }
-
-private:
-    struct Times {
-        double wall;
-        double cpu;
-    };
-
-    void reportRatios(const Comparison& c)
-    {
-        const auto benchmark = times_.find(c.benchmark);
-        const auto floor = times_.find(c.floor);
-        if (benchmark == times_.end() || floor == times_.end())
-            return;
-        std::vector<double> wall, cpu;
-        for (const auto& [repetition, times] : benchmark->second) {
-            const auto floorTimes = floor->second.find(repetition);
-            if (floorTimes == floor->second.end())
-                continue;
-            wall.push_back(times.wall / floorTimes->second.wall);
-            cpu.push_back(times.cpu / floorTimes->second.cpu);
-        }
-        if (wall.empty())
-            return;
-        std::printf("\n%s / %s, %zu repetitions paired:\n", c.benchmark, c.floor, wall.size());
-        printRatios("wall", wall);
-        printRatios("CPU", cpu);
-    }
-
-    static void printRatios(const char* clock, const std::vector<double>& ratios)
-    {
-        std::printf("  %-4s median %.3f, quartiles %.3f - %.3f, range %.3f - %.3f\n", clock, quantile(ratios, 0.5),
-                    quantile(ratios, 0.25), quantile(ratios, 0.75), quantile(ratios, 0), quantile(ratios, 1));
-    }
-
-    std::map<std::string, std::map<std::int64_t, Times>> times_;
-};
-
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Fonts need a GUI application; no display is needed to draw on images
-    // and PDFs.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, comparisons); }

@@ -22,7 +22,7 @@ constexpr double siderealRate = 14.1844;      // degrees per day
 
 // The IAU's nominal solar radius (2015 Resolution B3), in au: light leaves the point nearest the
 // Earth that much earlier than the centre.
-constexpr double sunRadius = 695700.0e3 / ERFA_DAU;
+constexpr double sunRadius = solarRadiusKm * 1e3 / ERFA_DAU;
 
 // The count of Carrington rotations: rotation 1 began at JD 2398167.4, and
 // one lasts 27.2753 days on average.
@@ -186,6 +186,7 @@ SunOrientation sunOrientation(const UtcInstant& utc)
     sun.p = positionAngleOfAxis(pole, earth, tt);
     sun.l0 = carringtonLongitudeOfEarth(pole, earth, tt);
     sun.carringtonRotation = carringtonRotationNumber(tt, sun.l0);
+    sun.distanceAu = std::sqrt(dot(earth.position, earth.position));
     sun.dubiousYear = tt.dubiousYear || earth.outsideEphemeris;
     return sun;
 }

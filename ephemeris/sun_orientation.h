@@ -39,6 +39,10 @@ struct UtcInstant {
 //                       November 1853) with its fraction: the fraction is
 //                       exactly 1 - l0/360, so the number rises steadily
 //                       through the turn of a rotation, when l0 passes 0
+//   distanceAu          distance of the Sun's centre from the Earth's centre,
+//                       in au (0.983 to 1.017), geometric: it sets how large
+//                       the disk looks and how far short of 90 degrees from
+//                       the disk's centre the visible limb lies
 //   dubiousYear         ERFA cannot vouch for the date: it lies before 1960
 //                       or more than five years after ERFA's leap-second
 //                       table was released (a leap second unknown to the
@@ -55,8 +59,14 @@ struct SunOrientation {
     double p = 0.0;
     double l0 = 0.0;
     double carringtonRotation = 0.0;
+    double distanceAu = 1.0;
     bool dubiousYear = false;
 };
+
+// The Sun's radius, the IAU's nominal value (2015 Resolution B3), and the
+// astronomical unit, in kilometres.
+inline constexpr double solarRadiusKm = 695700.0;
+inline constexpr double auKm = 149597870.7;
 
 // An instant that ERFA refuses: a field out of its range, a day past the
 // month's end, or a 60th second on a day without a leap second. what() says

@@ -335,7 +335,8 @@ void drawLegend(Canvas& canvas, const Surroundings& s, const DateGridOptions& op
 void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
 {
     const int savedSize = canvas.FontSize();
-    const Metrics m = metricsOf({options.radius, options.resolution, true, options.lineFactor});
+    const Metrics m = metricsOf(
+        {.radius = options.radius, .resolution = options.resolution, .printScale = true, .lineFactor = options.lineFactor});
     const PenWidths pens = printPenWidths(options.resolution, options.lineFactor);
     const int r = options.radius;
     canvas.SetPenWidth(pens.main);
@@ -367,7 +368,7 @@ void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
 // them. A value is safe when it rounds into the 32-bit range.
 bool dateGridFitsPixelRange(std::int64_t radius, std::int32_t resolution, int fontSize)
 {
-    const Metrics m = metricsOf({0, resolution, true, 0});
+    const Metrics m = metricsOf({.resolution = resolution, .printScale = true});
     const long double r = radius;
     const long double labelEm = emPixels(fontSize, resolution);
     const TextBox label = textBox(3, labelEm);

@@ -1,6 +1,7 @@
 #include "drawing_state.h"
 
 #include "rounding.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +10,6 @@
 namespace grid {
 
 namespace {
-
-constexpr long double mmPerInch = 25.4L;
 
 // Print-scale lengths in millimetres.
 constexpr long double marginMm = 8.0L;

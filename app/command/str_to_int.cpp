@@ -2,6 +2,7 @@
 
 #include "command/command_error.h"
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -53,12 +54,14 @@ std::optional<std::int32_t> parse(QStringView s)
         if (c < u'0' || c > u'9')
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
-        if (value > std::int64_t{2147483648})
+        // Beyond the largest magnitude of either sign; stops the sum before
+        // it could overflow.
+        if (value > -std::int64_t{std::numeric_limits<std::int32_t>::min()})
             return std::nullopt;
     }
     if (negative)
         value = -value;
-    if (value > 2147483647)
+    if (value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(value);
 }

@@ -1,5 +1,7 @@
 #include "export/export_page.h"
 
+#include "units.h"
+
 #include <QRect>
 #include <QSizeF>
 
@@ -8,8 +10,8 @@
 namespace {
 
 constexpr double spareMm = 8.0;
-constexpr double mmPerInch = 25.4;
-constexpr double pointsPerInch = 72.0;
+constexpr auto mmPerInch = static_cast<double>(grid::mmPerInch);
+constexpr auto pointsPerInch = static_cast<double>(grid::pointsPerInch);
 
 // From the smallest up.
 constexpr QPageSize::PageSizeId isoSizes[] = {QPageSize::A4, QPageSize::A3, QPageSize::A2, QPageSize::A1,

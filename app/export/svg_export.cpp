@@ -2,6 +2,7 @@
 
 #include "command/command_error.h"
 #include "export/svg_lines.h"
+#include "units.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -10,20 +11,25 @@
 namespace {
 
 // The page in whole pixels of the resolution. The generator gives the width
-// and height in millimetres as pixels × 25.4 / resolution, so the page is a
+// and height in millimetres as pixels × mmPerInch / resolution, so the page is a
 // hundredth of a millimetre or so off its nominal size, while the scale of
 // the drawing is exact.
 QSize pagePixels(const QPageSize& page, int dpi)
 {
     const QSizeF mm = page.size(QPageSize::Millimeter);
-    return {qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4)};
+    constexpr auto mmPerInch = static_cast<double>(grid::mmPerInch);
+    return {qRound(mm.width() * dpi / mmPerInch), qRound(mm.height() * dpi / mmPerInch)};
 }
 
 } // namespace
 
 QByteArray svgDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title)
 {
-    const QSize pixels = pagePixels(page, dpi);
+    return joinSvgLines(generatedSvg(drawing, pagePixels(page, dpi), dpi, title));
+}
+
+QByteArray generatedSvg(const PaperDrawing& drawing, QSize pixels, int dpi, const QString& title)
+{
     QByteArray svg;
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
@@ -39,5 +45,5 @@ QByteArray svgDocument(const PaperDrawing& drawing, const QPageSize& page, int d
             throw CommandError(QStringLiteral("SVG nelze vytvořit"));
         drawOnPaper(painter, drawing);
     }
-    return joinSvgLines(svg);
+    return svg;
 }

@@ -12,3 +12,8 @@
 // resolution, so that drawing programs open it at true size; text stays
 // text. It carries a title.
 QByteArray svgDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title);
+
+// The drawing as Qt's SVG generator writes it, before svgDocument joins its
+// lines: a document of the given size in pixels of the resolution, one unit
+// to a pixel. Throws CommandError when the generator cannot be painted on.
+QByteArray generatedSvg(const PaperDrawing& drawing, QSize pixels, int dpi, const QString& title);

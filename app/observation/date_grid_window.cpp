@@ -9,6 +9,7 @@
 #include "observation/observation_time.h"
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
+#include "paint/tool_bar.h"
 #include "print/printing.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
@@ -28,12 +29,17 @@
 
 namespace {
 
-// As the main window's tool bar.
-constexpr int toolBarHeight = 53;
 // Around the drawing, so that it does not touch the tool bar or the
 // window's edges.
 constexpr int drawingMargin = 8;
 constexpr int defaultLineIndex = 2;
+// The window is at least as wide as its tool bar's controls with the panel's
+// frame, and leaves at least this much height for the drawing.
+constexpr int panelFrame = 4;
+constexpr int smallestDrawingHeight = 200;
+// The size it opens at: the grid of the default 250 mm disk fitted at about
+// 74 dots per inch.
+constexpr QSize firstSize(820, 1000);
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -79,8 +85,8 @@ DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameter
     diameter_->setText(diameterText);
     lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineWidth_->count() ? lineIndex : defaultLineIndex);
 
-    setMinimumSize(panel_->sizeHint().width() + 4, toolBarHeight + 200);
-    resize(std::max(minimumWidth(), 820), 1000);
+    setMinimumSize(panel_->sizeHint().width() + panelFrame, toolBarHeight + smallestDrawingHeight);
+    resize(std::max(minimumWidth(), firstSize.width()), firstSize.height());
 }
 
 void DateGridWindow::buildControls()
@@ -164,10 +170,10 @@ void DateGridWindow::buildControls()
         if (diameter_->text() != readDiameterText_)
             run([this] { diameterEntered(); });
     });
-    connect(lineWidth_, &QComboBox::currentIndexChanged, this, [this] { run([this] { lineWidthChosen(); }); });
+    connect(lineWidth_, &QComboBox::currentIndexChanged, this, [this] { run([this] { choiceChanged(); }); });
     connect(viewItems_, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool checked) {
         if (checked)
-            run([this] { viewChosen(); });
+            run([this] { choiceChanged(); });
     });
     connect(tisk_, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ulozit_, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
@@ -203,7 +209,7 @@ QRect DateGridWindow::shownDisk() const
 {
     // The disk's box as the drawing's outline has it: from the margin, two
     // radii across.
-    const grid::Metrics m = grid::metricsOf({0, fit_.resolution, true, 0});
+    const grid::Metrics m = grid::metricsOf({.resolution = fit_.resolution, .printScale = true});
     const auto diameter = static_cast<int>(2 * grid::printScaleRadius(shownDiameter_, fit_.resolution));
     return QRect(origin_ + QPoint(m.left, m.top), QSize(diameter, diameter));
 }
@@ -229,7 +235,7 @@ void DateGridWindow::paintEvent(QPaintEvent*)
 void DateGridWindow::resizeEvent(QResizeEvent*)
 {
     toolBar_->resize(width(), toolBarHeight);
-    panel_->setGeometry(0, 2, width(), toolBarHeight - 4);
+    panel_->setGeometry(0, panelFrame / 2, width(), toolBarHeight - panelFrame);
     refit();
 }
 
@@ -240,19 +246,13 @@ void DateGridWindow::diameterEntered()
     checkDateGridDiameter(d, exportResolution);
     shownDiameter_ = d;
     refit();
-    repaint();
+    update();
 }
 
-void DateGridWindow::lineWidthChosen()
+void DateGridWindow::choiceChanged()
 {
     refit();
-    repaint();
-}
-
-void DateGridWindow::viewChosen()
-{
-    refit();
-    repaint();
+    update();
 }
 
 void DateGridWindow::tiskClick()

@@ -45,8 +45,7 @@ public:
     // Reads the diameter field and shows that diameter.
     void diameterEntered();
     // Shows the line width and the view chosen.
-    void lineWidthChosen();
-    void viewChosen();
+    void choiceChanged();
     void tiskClick();
     void ulozitClick();
 
@@ -55,13 +54,14 @@ public:
     // the diameter cannot be read or drawn at that resolution.
     PaperDrawing paperDrawing(std::int32_t resolution) const;
 
-    // What is shown: the diameter and the resolution the drawing is laid
-    // out for, and where the disk's box lies in the window.
+    // What is shown, for the tests to check: the diameter and the
+    // resolution the drawing is laid out for, and where the disk's box lies
+    // in the window.
     std::int32_t shownDiameter() const { return shownDiameter_; }
     std::int32_t shownResolution() const { return fit_.resolution; }
     QRect shownDisk() const;
     // The area below the tool bar, less a margin, that the drawing is
-    // fitted to.
+    // fitted to; for the tests as well.
     QRect drawingArea() const;
 
 protected:

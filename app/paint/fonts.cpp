@@ -2,12 +2,6 @@
 
 #include "paint/qt_canvas.h"
 
-namespace {
-
-constexpr int paperFontPoints = 8;
-
-} // namespace
-
 QFont uiFont(int pixelHeight)
 {
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The doubling stops once it has passed this resolution, at most 2^30, so
+// that every resolution tried stays within 32 bits.
+constexpr std::int32_t lastDoubledResolution = 1 << 29;
+
 // The drawing's box at a resolution, or nothing when it does not fit.
 std::optional<QRect> fittingBounds(const PaperLayout& layout, std::int32_t resolution, QSize area)
 {
@@ -34,7 +38,7 @@ ScreenFit fitToScreen(const PaperLayout& layout, QSize area)
     std::int32_t high = 2 * smallestScreenResolution;
     while (const std::optional<QRect> bounds = fittingBounds(layout, high, area)) {
         fit = {high, *bounds};
-        if (high > (1 << 29))
+        if (high > lastDoubledResolution)
             return fit;
         high *= 2;
     }

@@ -1,6 +1,7 @@
 #include "print/fit_question.h"
 
 #include "command/error_box.h"
+#include "units.h"
 
 #include <QMessageBox>
 #include <QPageLayout>
@@ -23,7 +24,7 @@ bool askPrintAnyway(QWidget* parent, const QPrinter& printer, const PaperDrawing
 {
     const QPageLayout layout = printer.pageLayout();
     const QRectF area = layout.paintRect(QPageLayout::Millimeter);
-    const double mmPerPixel = 25.4 / resolution;
+    const double mmPerPixel = static_cast<double>(grid::mmPerInch) / resolution;
 
     QMessageBox box(QMessageBox::Warning, applicationTitle(),
                     QStringLiteral("Kresba o průměru %1 mm se nevejde na papír %2.")

@@ -89,7 +89,9 @@ TEST_F(CommandTest, EditingTheDiameterAloneChangesNothing)
     PaintCounter paints(&form);
     const QImage before = picture();
     diameter()->setText(QStringLiteral("100"));
-    QTest::qWait(20);
+    // A repaint that the edit asked for would be among the posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     expectState(form.drawingState(), 500, 600, false);
     EXPECT_EQ(paints.count, 0);
 }

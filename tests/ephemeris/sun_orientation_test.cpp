@@ -82,6 +82,23 @@ TEST(SunOrientation, RotationNumberMatchesPublishedValuesAndL0)
 // with the model to 0.015 degree in B0 and P; in L0 they drift apart by the
 // two rotation rates, 0.14 degree by 2100. The tolerances leave room for
 // that and still catch a wrong sign, axis or frame, which costs degrees.
+TEST(SunOrientation, DistanceAgreesWithSunPy)
+{
+    // The Earth's distance from the Sun, in au, as SunPy 4.1 gives it
+    // (sunpy.coordinates.sun.earth_distance): near perihelion, aphelion and
+    // in between.
+    const struct {
+        ephemeris::UtcInstant utc;
+        double au;
+    } rows[] = {
+        {{2026, 3, 6, 0, 0, 0.0}, 0.9919493322433702},
+        {{2027, 1, 3, 12, 0, 0.0}, 0.9833337920296717},
+        {{2026, 7, 6, 0, 0, 0.0}, 1.0166428140893442},
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR(ephemeris::sunOrientation(row.utc).distanceAu, row.au, 1e-8) << row.utc.year;
+}
+
 TEST(SunOrientation, AgreesWithMeeusLowPrecisionFrom1950To2100)
 {
     // TT - UTC is 32.184 s to 69.184 s over these years (ERFA assumes no

@@ -20,20 +20,17 @@ constexpr int renderDpi = 600;
 // The main pen for the line width "3" at the 1200 dpi of a saved file.
 constexpr double penMm = 6 * 25.4 / 1200;
 
-// The disk of a 100 mm drawing on a page rendered at renderDpi: its stroke's
-// centre 8 mm from the page's left and top edges, and 100 mm across and high
-// between the stroke's centres.
-void expectHundredMillimetreDiskAt8Mm(const QImage& page)
+// The disk of a 100 mm drawing on a page rendered at renderDpi, measured on
+// the row and the column through its centre: the letters N, E, S and W and
+// the slanted axis marks stand close around it.
+void expectDateGridDiskAt8Mm(const QImage& page)
 {
     ASSERT_FALSE(page.isNull());
     const QRectF expected(mmToPixels(8, renderDpi), mmToPixels(8, renderDpi), mmToPixels(100, renderDpi),
                           mmToPixels(100, renderDpi));
     const auto outline = measureOutlineNear(page, expected, mmToPixels(2, renderDpi));
     ASSERT_TRUE(outline);
-    EXPECT_NEAR(pixelsToMm(outline->left, renderDpi) + penMm / 2, 8.0, 0.3);
-    EXPECT_NEAR(pixelsToMm(outline->top, renderDpi) + penMm / 2, 8.0, 0.3);
-    EXPECT_NEAR(pixelsToMm(outline->right - outline->left, renderDpi) - penMm, 100.0, 0.2);
-    EXPECT_NEAR(pixelsToMm(outline->bottom - outline->top, renderDpi) - penMm, 100.0, 0.2);
+    test_support::expectHundredMillimetreDiskAt8Mm(*outline, renderDpi, penMm);
 }
 
 } // namespace
@@ -102,7 +99,7 @@ TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
     const QString text = pdfText(pdf);
     for (const char* line : {"2026-03-06 00:00 UT", "B0 = -7,25°", "P = -22,67°", "průměr 100 mm"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in " << text.toStdString();
-    expectHundredMillimetreDiskAt8Mm(renderPage(pdf, renderDpi));
+    expectDateGridDiskAt8Mm(renderPage(pdf, renderDpi));
 
     QPDF document;
     document.processFile(pdf.toLocal8Bit().constData());
@@ -126,5 +123,5 @@ TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
     ASSERT_TRUE(match.hasMatch());
     EXPECT_NEAR(match.captured(1).toDouble(), 210.0, 0.02);
     EXPECT_NEAR(match.captured(2).toDouble(), 297.0, 0.02);
-    expectHundredMillimetreDiskAt8Mm(renderSvg(svg, renderDpi));
+    expectDateGridDiskAt8Mm(renderSvg(svg, renderDpi));
 }

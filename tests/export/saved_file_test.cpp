@@ -19,19 +19,16 @@ constexpr int renderDpi = 600;
 // pixels.
 constexpr double penMm = 6 * 25.4 / 1200;
 
-// The disk of a 100 mm drawing measured on a page rendered at renderDpi: its
-// stroke's centre 8 mm from the page's left and top edges, and 100 mm across
-// and high between the stroke's centres.
-void expectHundredMillimetreDiskAt8Mm(const QImage& page)
+// The disk of a 100 mm drawing on a page rendered at renderDpi, measured
+// beside the column through its centre, where the upright axis marks cross
+// the outline.
+void expectMainGridDiskAt8Mm(const QImage& page)
 {
     ASSERT_FALSE(page.isNull());
     const int centre = mmToPixels(8 + 50, renderDpi);
     const auto outline = measureOutline(page, QPointF(centre, centre), mmToPixels(5, renderDpi));
     ASSERT_TRUE(outline);
-    EXPECT_NEAR(pixelsToMm(outline->left, renderDpi) + penMm / 2, 8.0, 0.3);
-    EXPECT_NEAR(pixelsToMm(outline->top, renderDpi) + penMm / 2, 8.0, 0.3);
-    EXPECT_NEAR(pixelsToMm(outline->right - outline->left, renderDpi) - penMm, 100.0, 0.2);
-    EXPECT_NEAR(pixelsToMm(outline->bottom - outline->top, renderDpi) - penMm, 100.0, 0.2);
+    test_support::expectHundredMillimetreDiskAt8Mm(*outline, renderDpi, penMm);
 }
 
 QString readText(const QString& path)
@@ -72,7 +69,7 @@ TEST_F(SavedFileTest, APdfHoldsTheGridAtTrueSizeOnA4WithItsLegendAsText)
     // Qt's A4, in whole points.
     EXPECT_EQ(pageSizePoints(pdf), QSizeF(595, 842));
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("B =3°")));
-    expectHundredMillimetreDiskAt8Mm(renderPage(pdf, renderDpi));
+    expectMainGridDiskAt8Mm(renderPage(pdf, renderDpi));
 }
 
 TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitle)
@@ -109,5 +106,5 @@ TEST_F(SavedFileTest, AnSvgHoldsTheGridAtTrueSizeInMillimetresWithTextAndTitle)
 
     const QImage page = renderSvg(svg, renderDpi);
     EXPECT_EQ(page.width(), mmToPixels(210, renderDpi));
-    expectHundredMillimetreDiskAt8Mm(page);
+    expectMainGridDiskAt8Mm(page);
 }

@@ -1,14 +1,12 @@
 // Joining the SVG generator's line elements into paths keeps the picture.
 
 #include "document_reading.h"
+#include "export/svg_export.h"
 #include "export/svg_lines.h"
 #include "kresli.h"
 #include "paint/paper.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPainter>
-#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,18 +24,7 @@ QByteArray generatedSvg(int lineIndex)
     const PaperDrawing drawing{60, [state, lineIndex](grid::Canvas& canvas) mutable {
                                    grid::kresli(canvas, state, 7, lineIndex);
                                }};
-    QByteArray svg;
-    QBuffer buffer(&svg);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(1200);
-    generator.setSize({3800, 3800});
-    generator.setViewBox(QRect(0, 0, 3800, 3800));
-    QPainter painter(&generator);
-    drawOnPaper(painter, drawing);
-    painter.end();
-    return svg;
+    return generatedSvg(drawing, {3800, 3800}, 1200, QString());
 }
 
 QImage rendered(const QByteArray& svg, const QString& path)

@@ -41,14 +41,11 @@ done
 key() { xdotool key --delay 60 "$@"; }
 typed() { xdotool type --delay 60 "$1"; }
 
-# There is no window manager to give windows the input focus; the script
-# does.
-xdotool search --name "^$title\$" windowfocus --sync
-sleep 0.3
+focus_window "$title"
 # "Datum…" comes before the last control, "Uložit…".
 key shift+Tab shift+Tab space
 wait_for_window "$dialog_title"
-sleep 0.3
+wait_for_focus "$dialog_title"
 # 6 March 2026, 1:00 local time, then Tab from the minutes to "Zvolit B",
 # "Zavřít" and "Síť pro datum…".
 typed 6320261
@@ -113,8 +110,7 @@ fi
 
 # Tab to the view choice (after the diameter and the line width) and the
 # arrow key to "Projekce".
-xdotool windowfocus --sync "$grid_id"
-sleep 0.3
+focus_window "$grid_title"
 key Tab Tab Right
 while :; do
   take_picture "$work/projection.png"

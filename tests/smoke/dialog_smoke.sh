@@ -36,10 +36,8 @@ until take_picture "$work/start.png" && "$checker" "$work/start.png" >/dev/null 
   sleep 0.3
 done
 
-# Keys go to the window with the input focus; there is no window manager to
-# give it, so the script does.
-xdotool search --name "^$title\$" windowfocus --sync
-sleep 0.3
+# Keys go to the window with the input focus.
+focus_window "$title"
 key() { xdotool key --delay 60 "$@"; }
 typed() { xdotool type --delay 60 "$1"; }
 
@@ -48,7 +46,7 @@ typed() { xdotool type --delay 60 "$1"; }
 open_dialog() {
   key space
   wait_for_window "$dialog_title"
-  sleep 0.3
+  wait_for_focus "$dialog_title"
 }
 
 # Waits until the dialog is gone.
@@ -110,9 +108,19 @@ key Tab
 typed 00
 key Escape
 wait_for_dialog_closed
+# A repaint that the close might have asked for waits among the program's
+# events; the focus frame that the window paints once it has the focus again
+# comes after it. So the grid is looked at once the tool bar shows the focus.
 info=$main_info
-sleep 0.5
-take_picture "$work/cancelled.png"
+take_picture "$work/unfocused.png"
+tool_bar() { convert "$1" -crop "x${tool_bar_h}+0+0" +repage "$2"; }
+tool_bar "$work/unfocused.png" "$work/tool-bar-unfocused.png"
+focus_window "$title"
+until take_picture "$work/cancelled.png" && tool_bar "$work/cancelled.png" "$work/tool-bar-focused.png" &&
+  [ "$(differing_pixels "$work/tool-bar-unfocused.png" "$work/tool-bar-focused.png")" != 0 ]; do
+  before_deadline || die "the main window did not show the focus after the dialog closed"
+  sleep 0.2
+done
 grid_above_dialog "$work/cancelled.png" "$work/grid-cancelled.png"
 changed=$(differing_pixels "$work/grid-chosen.png" "$work/grid-cancelled.png")
 [ "$changed" = 0 ] || die "cancelling the dialog changed $changed pixels of the main window's grid"

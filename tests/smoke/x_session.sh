@@ -13,6 +13,11 @@
 #                               pixel, with the variables given; pid in app_pid
 #   wait_for_window TITLE       until a window of that title is viewable; its
 #                               xwininfo in `info`
+#   window_id TITLE             the X id of the viewable window of that title
+#   focus_window TITLE          gives that window the input focus and waits
+#                               until it has it (needs xdotool)
+#   wait_for_focus TITLE        until that window has the input focus, as the
+#                               program gives it to a dialog it opens (xdotool)
 #   window_field NAME           a field of `info`, e.g. Width
 #   take_picture FILE           the screen's part under the window of `info`
 #   die MESSAGE                 the logs of the X server and the program, then
@@ -105,6 +110,32 @@ wait_for_window() {
     before_deadline || die "no window titled \"$1\" shown within ${timeout_s}s"
     sleep 0.2
   done
+}
+
+# The input focus moves when the program asks for it, a moment after the
+# window is mapped. Keys that the X server has before then go elsewhere; keys
+# sent after it go to the window in order, after its focus event.
+wait_for_focus() {
+  local id
+  until id=$(window_id "$1") && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; do
+    kill -0 "$app_pid" 2>/dev/null || die "the program exited before \"$1\" had the focus"
+    before_deadline || die "\"$1\" did not get the input focus within ${timeout_s}s"
+    sleep 0.1
+  done
+}
+
+# There is no window manager to give windows the input focus; the script
+# does.
+focus_window() {
+  xdotool windowfocus --sync "$(window_id "$1")"
+  wait_for_focus "$1"
+}
+
+# In decimal, as xdotool writes ids.
+window_id() {
+  local hex
+  hex=$(xwininfo -name "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$hex" ] && printf '%d\n' "$hex"
 }
 
 window_field() { sed -n "s/^ *$1: *//p" <<<"$info"; }

@@ -136,4 +136,12 @@ std::optional<Outline> measureOutlineNear(const QImage& image, QRectF expected, 
     return outline;
 }
 
+void expectHundredMillimetreDiskAt8Mm(const Outline& outline, int dpi, double penMm)
+{
+    EXPECT_NEAR(pixelsToMm(outline.left, dpi) + penMm / 2, 8.0, 0.3);
+    EXPECT_NEAR(pixelsToMm(outline.top, dpi) + penMm / 2, 8.0, 0.3);
+    EXPECT_NEAR(pixelsToMm(outline.right - outline.left, dpi) - penMm, 100.0, 0.2);
+    EXPECT_NEAR(pixelsToMm(outline.bottom - outline.top, dpi) - penMm, 100.0, 0.2);
+}
+
 } // namespace test_support

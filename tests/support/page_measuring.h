@@ -60,4 +60,9 @@ std::optional<Outline> measureOutline(const QImage& image, QPointF centreGuess, 
 // calling test when an edge is not found there.
 std::optional<Outline> measureOutlineNear(const QImage& image, QRectF expected, double slack);
 
+// Checks a disk drawn at true size with a pen `penMm` wide: the centre line of
+// its stroke 8 mm ± 0.3 from the page's left and top edges, and 100 mm ± 0.2
+// across and high, as every saved and printed 100 mm drawing must have it.
+void expectHundredMillimetreDiskAt8Mm(const Outline& outline, int dpi, double penMm);
+
 } // namespace test_support
