@@ -143,8 +143,9 @@ TEST_F(GridSheetsTest, EachPageHasItsDayInCzechFormInUTAndTheSunOfThatInstant)
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines[0], QString::fromUtf8(row.local));
         EXPECT_EQ(lines[1], QString::fromUtf8(row.universal));
-        if (row.note)
+        if (row.note) {
             EXPECT_TRUE(lines.contains(QString::fromUtf8(row.note))) << lines.join(u'|').toStdString();
+        }
         EXPECT_EQ(lines.filter(QStringLiteral("posun hodin")).size(), row.note ? 1 : 0);
 
         const QString utc = QString::fromLatin1(row.utc);
