@@ -2,8 +2,10 @@
 // written within 5 s and 40 MB), written as grid-sheets and the dialog "Sada
 // listů" write it, beside the same 365 drawings saved as 365 PDFs of one
 // page each, as the window "Síť pro datum" saves one, and as 365 sets of one
-// sheet. Every benchmark writes the same 365 pages into files of a temporary
-// folder, so that the ratios at the end are those of the cost of a page.
+// sheet. The benchmarks of one argument write the same pages into files of a
+// temporary folder, so that the ratios at the end are those of the cost of a
+// page. The argument is the number of days: 365, and 8 for counting
+// instructions with callgrind, where a year takes too long.
 
 #include "command/command_error.h"
 #include "export/drawing_export.h"
@@ -18,9 +20,7 @@
 
 namespace {
 
-constexpr int days = 365;
-
-// Daily sheets from 1 January 2027 at 10:00 in Prague, 150 mm on A4.
+// `count` daily sheets from `first` at 10:00 in Prague, 150 mm on A4.
 SheetSetRequest sheetsFrom(QDate first, int count)
 {
     return {first, first.addDays(count - 1), 1, QTime(10, 0), QTimeZone("Europe/Prague"), 150};
@@ -53,39 +53,39 @@ void timeWriting(benchmark::State& bm, const Write& write)
 // process's processor time, as the set is drawn on two threads.
 void BM_SheetSet(benchmark::State& bm)
 {
-    const SheetSetRequest year = sheetsFrom(firstDay, days);
+    const SheetSetRequest set = sheetsFrom(firstDay, static_cast<int>(bm.range(0)));
     timeWriting(bm, [&](const QTemporaryDir& dir) {
         const QString path = dir.filePath(QStringLiteral("listy.pdf"));
-        writeSheetSet(prepareSheetSet(year), path);
+        writeSheetSet(prepareSheetSet(set), path);
         return QFileInfo(path).size();
     });
 }
-BENCHMARK(BM_SheetSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SheetSet)->Arg(365)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Each day's grid, the same drawing as the set's page, saved as the window
 // "Síť pro datum" saves it: its page chosen, drawn by Qt's PDF writer at its
 // own compression, marked for 100 % and written to a file of its own.
 void BM_SavedPdfs(benchmark::State& bm)
 {
-    const SheetSet year = prepareSheetSet(sheetsFrom(firstDay, days));
+    const SheetSet set = prepareSheetSet(sheetsFrom(firstDay, static_cast<int>(bm.range(0))));
     timeWriting(bm, [&](const QTemporaryDir& dir) {
         qint64 bytes = 0;
-        for (std::size_t k = 0; k < year.sheets.size(); ++k) {
+        for (std::size_t k = 0; k < set.sheets.size(); ++k) {
             const ExportTarget target{dir.filePath(QStringLiteral("sit-%1.pdf").arg(k)), ExportFormat::Pdf};
-            exportDrawing(year.sheets[k].drawing, target, year.title);
+            exportDrawing(set.sheets[k].drawing, target, set.title);
             bytes += QFileInfo(target.path).size();
         }
         return bytes;
     });
 }
-BENCHMARK(BM_SavedPdfs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SavedPdfs)->Arg(365)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Each day as a set of its own, one sheet.
 void BM_SheetSetsOfOne(benchmark::State& bm)
 {
     timeWriting(bm, [&](const QTemporaryDir& dir) {
         qint64 bytes = 0;
-        for (int k = 0; k < days; ++k) {
+        for (int k = 0; k < bm.range(0); ++k) {
             const QString path = dir.filePath(QStringLiteral("list-%1.pdf").arg(k));
             writeSheetSet(prepareSheetSet(sheetsFrom(firstDay.addDays(k), 1)), path);
             bytes += QFileInfo(path).size();
@@ -93,11 +93,13 @@ void BM_SheetSetsOfOne(benchmark::State& bm)
         return bytes;
     });
 }
-BENCHMARK(BM_SheetSetsOfOne)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SheetSetsOfOne)->Arg(365)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 const Comparison comparisons[] = {
-    {"BM_SheetSet/process_time/real_time", "BM_SavedPdfs/process_time/real_time"},
-    {"BM_SheetSet/process_time/real_time", "BM_SheetSetsOfOne/process_time/real_time"},
+    {"BM_SheetSet/365/process_time/real_time", "BM_SavedPdfs/365/process_time/real_time"},
+    {"BM_SheetSet/365/process_time/real_time", "BM_SheetSetsOfOne/365/process_time/real_time"},
+    {"BM_SheetSet/8/process_time/real_time", "BM_SavedPdfs/8/process_time/real_time"},
+    {"BM_SheetSet/8/process_time/real_time", "BM_SheetSetsOfOne/8/process_time/real_time"},
 };
 
 } // namespace
