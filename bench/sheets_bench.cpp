@@ -10,6 +10,7 @@
 #include "command/command_error.h"
 #include "export/drawing_export.h"
 #include "qt_bench_main.h"
+#include "sheets/freed_memory.h"
 #include "sheets/sheet_set.h"
 #include "sheets/sheet_set_writer.h"
 
@@ -104,4 +105,9 @@ const Comparison comparisons[] = {
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, comparisons); }
+int main(int argc, char** argv)
+{
+    // As grid-sheets does, for every benchmark alike.
+    keepFreedMemory();
+    return runQtBenchmarks(argc, argv, comparisons);
+}

@@ -4,6 +4,7 @@
 // into one PDF. The program's dialog "Sada listů" writes the same sets.
 
 #include "command/command_error.h"
+#include "sheets/freed_memory.h"
 #include "sheets/sheet_request.h"
 #include "sheets/sheet_set_writer.h"
 
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The tool writes one large document and ends.
+    keepFreedMemory();
 
     Arguments args;
     args.request.zone = QTimeZone::systemTimeZone();
