@@ -14,6 +14,7 @@
 #include "paint/qt_canvas.h"
 #include "paint/tool_bar.h"
 #include "sheets/sheet_set_dialog.h"
+#include "view/window_placement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -73,8 +74,11 @@ TForm1::TForm1(QWidget* parent)
     buildControls();
 
     resize(1150, 1050);
+    // Centred where the screen has room; on a shorter or narrower screen
+    // from its top or left, so that the title bar and the tool bar are on
+    // it. The frame is not known before the window is shown.
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        move(framePosition(size(), s->availableGeometry()));
 
     // Key preview: the window sees every key typed into any of its controls
     // before the control does.
@@ -314,9 +318,11 @@ PaperDrawing TForm1::paperDrawing(std::int32_t resolution) const
     job.resolution = resolution;
     const std::int32_t d = diameter();
     job.radius = checkedRadius(grid::printScaleRadius(d, resolution), grid::metricsOf(job), d);
-    return {d, [job, b = bIndex(), line = lineIndex()](grid::Canvas& canvas) mutable {
-                grid::kresli(canvas, job, b, line);
-            }};
+    // The window's print is kept as it is, without a scale bar; a saved
+    // file gets one all the same.
+    return {d,
+            [job, b = bIndex(), line = lineIndex()](grid::Canvas& canvas) mutable { grid::kresli(canvas, job, b, line); },
+            false};
 }
 
 PaperLayout TForm1::paperLayout() const

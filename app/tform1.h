@@ -65,8 +65,9 @@ public:
     void printOn(QPrinter& printer);
 
     // The grid with the window's current selections and diameter, laid out
-    // for paper at a resolution; throws CommandError when the diameter
-    // cannot be read or is too large to draw at that resolution.
+    // for paper at a resolution, without a scale bar, as the window prints
+    // it; throws CommandError when the diameter cannot be read or is too
+    // large to draw at that resolution.
     PaperDrawing paperDrawing(std::int32_t resolution) const;
 
     // Draws the grid on a canvas with the window's current selections.

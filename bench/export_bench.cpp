@@ -61,7 +61,7 @@ void BM_ExportPageSize(benchmark::State& bm)
 {
     const PaperDrawing drawing = defaultDrawing();
     for (auto _ : bm)
-        benchmark::DoNotOptimize(exportPageSize(drawing, exportResolution));
+        benchmark::DoNotOptimize(exportPage(drawing, exportResolution));
 }
 BENCHMARK(BM_ExportPageSize)->Unit(benchmark::kMillisecond);
 

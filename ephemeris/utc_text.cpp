@@ -49,10 +49,10 @@ std::string utcText(const UtcInstant& t)
     char text[64];
     const int seconds = static_cast<int>(std::floor(t.second));
     if (seconds != 0)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UT", t.year, t.month, t.day, t.hour, t.minute,
+        std::snprintf(text, sizeof text, "%d. %d. %d %d:%02d:%02d UT", t.day, t.month, t.year, t.hour, t.minute,
                       seconds);
     else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UT", t.year, t.month, t.day, t.hour, t.minute);
+        std::snprintf(text, sizeof text, "%d. %d. %d %d:%02d UT", t.day, t.month, t.year, t.hour, t.minute);
     return text;
 }
 

@@ -15,9 +15,10 @@ namespace ephemeris {
 // the text has another form.
 std::optional<UtcInstant> parseUtcInstant(std::string_view text);
 
-// The instant as a drawing's legend gives it: "2026-03-06 00:00 UT", with
-// the whole seconds after the minutes when there are any
-// ("2016-12-31 23:59:60 UT"); a fraction of a second is left out.
+// The instant as a drawing's legend gives it, in the Czech order that the
+// program's windows write dates in: "6. 3. 2026 0:00 UT", with the whole
+// seconds after the minutes when there are any ("31. 12. 2016 23:59:60 UT");
+// a fraction of a second is left out.
 std::string utcText(const UtcInstant& instant);
 
 } // namespace ephemeris

@@ -212,85 +212,45 @@ void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick)
     }
 }
 
-// The degree labels' cells as placed so far, estimated as textBox does.
-class PlacedLabels {
-public:
-    bool overlaps(CanvasPoint corner, TextBox box) const
-    {
-        return std::any_of(cells_.begin(), cells_.end(), [&](const Cell& c) {
-            return corner.x < c.corner.x + c.box.width && c.corner.x < corner.x + box.width &&
-                   corner.y < c.corner.y + c.box.height && c.corner.y < corner.y + box.height;
-        });
-    }
-    void add(CanvasPoint corner, TextBox box) { cells_.push_back({corner, box}); }
-
-private:
-    struct Cell {
-        CanvasPoint corner;
-        TextBox box;
-    };
-    std::vector<Cell> cells_;
-};
-
-// A label in the corner between the parallel and the meridian at its point
-// that opens most towards `towards` (a direction of the sky: west and
-// north positive). Where the grid is turned and sheared, two neighbouring
-// corners can come close enough for their labels to cover each other, as
-// the equator's 0 and the 10 beside it at small diameters; the label then
-// takes the first of the other corners at its point that keeps clear of the
-// labels placed before: across the meridian, which keeps it on the same side
-// of the parallel as its neighbours, then across the parallel, then both. It
-// stays in its own corner when none is clear.
-void drawLabel(Canvas& canvas, const SunProjection& sun, const Angle& lat, const Angle& lon, int value,
-               SkyPoint towards, long double gap, long double em, PlacedLabels& placed)
-{
-    if (sun.depth(lat, lon) < 0)
-        return;
-    const Number number(value);
-    const Arc parallel = sun.parallel(lat);
-    const CanvasPoint at = parallel.at(lon);
-    const CanvasPoint alongParallel = parallel.direction(lon);
-    const CanvasPoint alongMeridian = sun.meridian(lon).direction(lat);
-    const TextBox box = textBox(number.text().size(), em);
-    auto cornerTowards = [&](SkyPoint d) {
-        return placeInCorner(at, alongParallel, alongMeridian, sun.direction(d), box, gap);
-    };
-    CanvasPoint corner = cornerTowards(towards);
-    for (const SkyPoint other : {SkyPoint{-towards.x, towards.y}, SkyPoint{towards.x, -towards.y},
-                                 SkyPoint{-towards.x, -towards.y}}) {
-        if (!placed.overlaps(corner, box))
-            break;
-        const CanvasPoint candidate = cornerTowards(other);
-        if (!placed.overlaps(candidate, box))
-            corner = candidate;
-    }
-    placed.add(corner, box);
-    const Dot cell = rounded(corner);
-    canvas.TextOut(cell.x, cell.y, number.text());
-}
-
 // Latitudes beside the central meridian, west of it and south of their
 // parallel: right of it and below in a direct view, as the main grid has
 // them, and the mirror image of that in a projection, where the west side
-// keeps the equator's 0 apart from the 10 rather than the longer -10.
-void drawLatitudeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em,
-                        PlacedLabels& placed)
+// keeps the equator's 0 apart from the 10 rather than the longer -10. Where
+// that corner is taken, a label goes north of its parallel.
+void addLatitudeLabels(std::vector<DegreeLabel>& labels)
 {
     for (int lat = 80; lat >= -80; lat -= 10)
-        drawLabel(canvas, sun, wholeDegree(lat), wholeDegree(0), lat, {1, -1}, gap, em, placed);
+        labels.push_back({lat, 0, lat, {1, -1}, {1, 1}});
 }
 
 // Longitudes beside the equator, south of it and on the side of their
-// meridian towards the central one, as the main grid has them. The central
-// meridian's crossing carries the equator's label; the meridians at 90
-// degrees hug the limb and go without.
-void drawLongitudeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em,
-                         PlacedLabels& placed)
+// meridian towards the central one, as the main grid has them; where that
+// corner is taken, on the meridian's other side. The central meridian's
+// crossing carries the equator's label; the meridians at 90 degrees hug the
+// limb and go without.
+void addLongitudeLabels(std::vector<DegreeLabel>& labels)
 {
     for (int lon = -80; lon <= 80; lon += 10) {
         if (lon == 0)
             continue;
-        drawLabel(canvas, sun, wholeDegree(0), wholeDegree(lon), lon, {lon < 0 ? 1.0L : -1.0L, -1}, gap, em, placed);
+        const long double inwards = lon < 0 ? 1.0L : -1.0L;
+        labels.push_back({0, lon, lon, {inwards, -1}, {-inwards, -1}});
+    }
+}
+
+// The degree labels, latitudes first, each where placeDegreeLabels puts it.
+void drawDegreeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em)
+{
+    std::vector<DegreeLabel> labels;
+    addLatitudeLabels(labels);
+    addLongitudeLabels(labels);
+    const std::vector<std::optional<CanvasPoint>> corners = placeDegreeLabels(sun, labels, gap, em);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        if (!corners[k])
+            continue;
+        const Number number(labels[k].value);
+        const Dot cell = rounded(*corners[k]);
+        canvas.TextOut(cell.x, cell.y, number.text());
     }
 }
 
@@ -348,9 +308,7 @@ void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
     drawParallels(canvas, sun, m.tick);
     drawMeridians(canvas, sun, m.tick);
     const long double labelEm = emPixels(savedSize, options.resolution);
-    PlacedLabels placed;
-    drawLatitudeLabels(canvas, sun, m.off, labelEm, placed);
-    drawLongitudeLabels(canvas, sun, m.off, labelEm, placed);
+    drawDegreeLabels(canvas, sun, m.off, labelEm);
 
     canvas.SetPenWidth(pens.thin);
     drawAxisMarks(canvas, sun, m.off);

@@ -16,7 +16,7 @@ struct SunView {
 
 struct DateGridOptions {
     SunView view;
-    std::string instant;     // the legend's date and time, e.g. "2026-03-06 00:00 UT"
+    std::string instant;     // the legend's date and time, e.g. "6. 3. 2026 0:00 UT"
     std::int32_t radius;     // disk radius in device pixels
     std::int32_t resolution; // dots per inch the print-scale metrics are for
     std::int32_t lineFactor; // 0..10: line width as in the main grid

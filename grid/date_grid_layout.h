@@ -14,6 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace grid {
 
@@ -34,6 +37,35 @@ TextBox textBox(std::size_t characters, long double em);
 // `towards`. The lines must cross at an angle.
 CanvasPoint placeInCorner(CanvasPoint at, CanvasPoint u, CanvasPoint v, CanvasPoint towards, TextBox box,
                           long double gap);
+
+// A degree label: the number `value` at the crossing of the parallel at `lat`
+// and the meridian at `lon` (whole degrees), in a corner between the two
+// lines there. Its corner is the one that opens most towards `towards`, a
+// direction of the sky (west and north positive); where that one is taken,
+// the one towards `aside`, which must lie across the other line at the point
+// from the one the label is beside, so that the label stays on the same side
+// of its own line as its neighbours.
+struct DegreeLabel {
+    int lat;
+    int lon;
+    int value;
+    SkyPoint towards;
+    SkyPoint aside;
+};
+
+// Where the degree labels' cells go: the top-left corner of each, in the
+// order of `labels`, or nothing for a label on the far side of the Sun or one
+// left out. Labels with lon 0 stand beside the central meridian and run along
+// it in order of latitude; those with lat 0 stand beside the equator and run
+// along it in order of longitude; the equator's label at lon 0 belongs to
+// both. They are placed from the disk's centre outwards, so that where the
+// lines crowd towards the limb it is the outer labels that give way: each
+// takes its first corner that covers no label placed before and keeps it in
+// order along its line with the labels placed beside it there, and is left
+// out when neither corner does. `gap` is the least distance between a
+// label's cell and the lines, and `em` the labels' font height, in pixels.
+std::vector<std::optional<CanvasPoint>> placeDegreeLabels(const SunProjection& sun, std::span<const DegreeLabel> labels,
+                                                          long double gap, long double em);
 
 // The texts around the disk. The letters stand 3 label offsets beyond the
 // limb, clear of the axis marks, which reach 2 offsets beyond it; the

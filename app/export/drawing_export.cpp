@@ -7,9 +7,20 @@
 
 void exportDrawing(const PaperDrawing& drawing, const ExportTarget& target, const QString& title)
 {
-    const QPageSize page = exportPageSize(drawing, exportResolution);
-    const QByteArray contents = target.format == ExportFormat::Pdf
-                                    ? pdfDocument(drawing, page, exportResolution, title)
-                                    : svgDocument(drawing, page, exportResolution, title);
+    PaperDrawing sheet = drawing;
+    sheet.scaleBar = true;
+    const ExportPage page = exportPage(sheet, exportResolution);
+    QByteArray contents;
+    switch (target.format) {
+    case ExportFormat::Pdf:
+        contents = pdfDocument(sheet, page, exportResolution, title);
+        break;
+    case ExportFormat::Svg:
+        contents = svgDocument(sheet, page, exportResolution, title, PaperBackground::White);
+        break;
+    case ExportFormat::TransparentSvg:
+        contents = svgDocument(sheet, page, exportResolution, title, PaperBackground::Transparent);
+        break;
+    }
     saveFile(target.path, contents);
 }

@@ -11,8 +11,9 @@
 // printer would put on paper.
 inline constexpr std::int32_t exportResolution = 1200;
 
-// Writes a drawing laid out for exportResolution to a file in a format, on
-// the page that exportPageSize picks, with a title. The file is replaced
+// Writes a drawing laid out for exportResolution to a file in a format, with
+// its scale bar, on the page and at the place that exportPage picks, with a
+// title. The file is replaced
 // only once the new one is complete; throws CommandError, leaving the file as
 // it was, when it cannot be written.
 void exportDrawing(const PaperDrawing& drawing, const ExportTarget& target, const QString& title);

@@ -5,11 +5,11 @@
 #include <QRect>
 #include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double spareMm = 8.0;
 constexpr auto mmPerInch = static_cast<double>(grid::mmPerInch);
 constexpr auto pointsPerInch = static_cast<double>(grid::pointsPerInch);
 
@@ -17,28 +17,31 @@ constexpr auto pointsPerInch = static_cast<double>(grid::pointsPerInch);
 constexpr QPageSize::PageSizeId isoSizes[] = {QPageSize::A4, QPageSize::A3, QPageSize::A2, QPageSize::A1,
                                               QPageSize::A0};
 
-// The page's width and height that the drawing needs, in millimetres: from
-// the page's corner to the far side of its rightmost and lowest pixels, and
-// the spare beyond.
-QSizeF neededMm(const PaperDrawing& drawing, int dpi)
-{
-    const QRect bounds = paperBounds(drawing, dpi);
-    return {(bounds.right() + 1) * mmPerInch / dpi + spareMm, (bounds.bottom() + 1) * mmPerInch / dpi + spareMm};
-}
+double millimetres(int pixels, int dpi) { return pixels * mmPerInch / dpi; }
 
 int pointsRoundedUp(double mm) { return static_cast<int>(std::ceil(mm * pointsPerInch / mmPerInch)); }
 
 } // namespace
 
-QPageSize exportPageSize(const PaperDrawing& drawing, int dpi)
+ExportPage exportPage(const PaperDrawing& drawing, int dpi)
 {
-    const QSizeF needed = neededMm(drawing, dpi);
+    const QRect bounds = paperBounds(drawing, dpi);
+    const int margin = static_cast<int>(std::ceil(pageMarginMm * dpi / mmPerInch));
+    const QPoint origin(std::max(0, margin - bounds.left()), std::max(0, margin - bounds.top()));
+    // From the page's corner to the far side of the rightmost and lowest
+    // pixels, and the margin beyond.
+    const QSizeF needed(millimetres(origin.x() + bounds.right() + 1, dpi) + pageMarginMm,
+                        millimetres(origin.y() + bounds.bottom() + 1, dpi) + pageMarginMm);
     for (const QPageSize::PageSizeId id : isoSizes) {
-        const QSizeF size = QPageSize::size(id, QPageSize::Millimeter);
-        if (size.width() >= needed.width() && size.height() >= needed.height())
-            return QPageSize(id);
+        // The page as a PDF has it, in whole points: Qt's A4 is 595 × 842,
+        // a tenth of a millimetre narrower than 210 mm.
+        const QSize points = QPageSize::sizePoints(id);
+        if (points.width() * mmPerInch / pointsPerInch >= needed.width() &&
+            points.height() * mmPerInch / pointsPerInch >= needed.height())
+            return {QPageSize(id), origin};
     }
     // Exact match, or Qt would round a size close to a standard one to it.
-    return QPageSize(QSize(pointsRoundedUp(needed.width()), pointsRoundedUp(needed.height())), QString(),
-                     QPageSize::ExactMatch);
+    return {QPageSize(QSize(pointsRoundedUp(needed.width()), pointsRoundedUp(needed.height())), QString(),
+                      QPageSize::ExactMatch),
+            origin};
 }

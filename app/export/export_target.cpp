@@ -2,28 +2,40 @@
 
 namespace {
 
-QString suffixOf(ExportFormat format)
-{
-    return format == ExportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".svg");
-}
+constexpr ExportFormat formats[] = {ExportFormat::Pdf, ExportFormat::Svg, ExportFormat::TransparentSvg};
+
+bool isSvg(ExportFormat format) { return format != ExportFormat::Pdf; }
 
 } // namespace
 
 QString exportFilter(ExportFormat format)
 {
-    return format == ExportFormat::Pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("SVG (*.svg)");
+    switch (format) {
+    case ExportFormat::Pdf:
+        return QStringLiteral("PDF (*.pdf)");
+    case ExportFormat::Svg:
+        return QStringLiteral("SVG (*.svg)");
+    case ExportFormat::TransparentSvg:
+        return QStringLiteral("SVG s průhledným pozadím (*.svg)");
+    }
+    return {};
 }
 
 ExportFormat formatOfFilter(const QString& filter)
 {
-    return filter == exportFilter(ExportFormat::Svg) ? ExportFormat::Svg : ExportFormat::Pdf;
+    for (const ExportFormat format : formats)
+        if (filter == exportFilter(format))
+            return format;
+    return ExportFormat::Pdf;
 }
+
+QString suffixOf(ExportFormat format) { return isSvg(format) ? QStringLiteral(".svg") : QStringLiteral(".pdf"); }
 
 ExportTarget exportTarget(const QString& path, ExportFormat chosenFilter)
 {
-    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Svg}) {
-        if (path.endsWith(suffixOf(format), Qt::CaseInsensitive))
-            return {path, format};
-    }
+    if (path.endsWith(suffixOf(ExportFormat::Pdf), Qt::CaseInsensitive))
+        return {path, ExportFormat::Pdf};
+    if (path.endsWith(suffixOf(ExportFormat::Svg), Qt::CaseInsensitive))
+        return {path, isSvg(chosenFilter) ? chosenFilter : ExportFormat::Svg};
     return {path + suffixOf(chosenFilter), chosenFilter};
 }

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-QByteArray pdfDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title)
+QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -19,12 +19,13 @@ QByteArray pdfDocument(const PaperDrawing& drawing, const QPageSize& page, int d
         // PDF 1.6 is the first version with the PrintScaling preference.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         writer.setResolution(dpi);
-        writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(QPageLayout(page.size, QPageLayout::Portrait, QMarginsF()));
         writer.setTitle(title);
         writer.setCreator(applicationTitle());
         QPainter painter;
         if (!painter.begin(&writer))
             throw CommandError(QStringLiteral("PDF nelze vytvořit"));
+        painter.translate(page.origin);
         drawOnPaper(painter, drawing);
     }
     return withPrintScalingNone(pdf);

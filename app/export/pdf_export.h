@@ -1,12 +1,13 @@
 #pragma once
 
+#include "export/export_page.h"
 #include "paint/paper.h"
 
 #include <QByteArray>
-#include <QPageSize>
 #include <QString>
 
-// A one-page PDF of the drawing, laid out for the given resolution and drawn
-// from the corner of a page of the given size, without margins; text stays
-// text. It carries a title and asks viewers to print it at 100 %.
-QByteArray pdfDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title);
+// A one-page PDF of the drawing, laid out for the given resolution, on the
+// page and at the place that exportPage gives, without margins of its own;
+// text stays text, in its embedded font. It carries a title and asks viewers
+// to print it at 100 %.
+QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title);

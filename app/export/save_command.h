@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/export_target.h"
 #include "paint/paper.h"
 
 #include <QString>
@@ -12,10 +13,15 @@ class QWidget;
 QString saveFolder();
 void setSaveFolder(const QString& folder);
 
-// The save command of a window: the save dialog, proposing a PDF named
-// baseName + ".pdf" in the save folder, then the drawing, laid out for
+// The format the save dialog starts with: the one a drawing was last saved
+// in, shared and kept the same way; at first PDF.
+ExportFormat saveFormat();
+void setSaveFormat(ExportFormat format);
+
+// The save command of a window: the save dialog, proposing a file named
+// baseName in the save format and folder, then the drawing, laid out for
 // exportResolution, written to the file chosen in the format its name says,
 // with a title. A cancelled dialog writes nothing. Throws CommandError when
-// the file cannot be written, leaving the file and the save folder as they
-// were.
+// the file cannot be written, leaving the file, the save folder and the
+// save format as they were.
 void saveDrawingAs(QWidget* parent, const PaperDrawing& drawing, const QString& baseName, const QString& title);

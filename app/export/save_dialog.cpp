@@ -4,7 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-SaveDrawingDialog::SaveDrawingDialog(QWidget* parent, const QString& folder, const QString& baseName)
+SaveDrawingDialog::SaveDrawingDialog(QWidget* parent, const QString& folder, const QString& baseName,
+                                     ExportFormat format)
     : QFileDialog(parent)
 {
     setWindowTitle(QStringLiteral("Uložit kresbu"));
@@ -13,10 +14,33 @@ SaveDrawingDialog::SaveDrawingDialog(QWidget* parent, const QString& folder, con
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({exportFilter(ExportFormat::Pdf), exportFilter(ExportFormat::Svg)});
-    selectNameFilter(exportFilter(ExportFormat::Pdf));
+    setNameFilters({exportFilter(ExportFormat::Pdf), exportFilter(ExportFormat::Svg),
+                    exportFilter(ExportFormat::TransparentSvg)});
+    selectNameFilter(exportFilter(format));
     setDirectory(folder);
-    selectFile(baseName + QStringLiteral(".pdf"));
+    selectFile(baseName + suffixOf(format));
+    connect(this, &QFileDialog::filterSelected, this, &SaveDrawingDialog::filterChosen);
+}
+
+void SaveDrawingDialog::filterChosen(const QString& filter)
+{
+    // Only a name in the folder shown: one typed with a folder of its own
+    // is left as the user typed it.
+    const QStringList files = selectedFiles();
+    if (files.size() != 1)
+        return;
+    const QFileInfo typed(files.front());
+    if (typed.isDir() || typed.absolutePath() != directory().absolutePath())
+        return;
+    const QString name = typed.fileName();
+    const QString suffix = suffixOf(formatOfFilter(filter));
+    for (const ExportFormat other : {ExportFormat::Pdf, ExportFormat::Svg}) {
+        const QString otherSuffix = suffixOf(other);
+        if (otherSuffix != suffix && name.endsWith(otherSuffix, Qt::CaseInsensitive)) {
+            selectFile(name.chopped(otherSuffix.size()) + suffix);
+            return;
+        }
+    }
 }
 
 void SaveDrawingDialog::accept()

@@ -2,6 +2,7 @@
 
 #include "command/command_error.h"
 #include "export/svg_lines.h"
+#include "export/svg_outlines.h"
 #include "units.h"
 
 #include <QBuffer>
@@ -23,12 +24,15 @@ QSize pagePixels(const QPageSize& page, int dpi)
 
 } // namespace
 
-QByteArray svgDocument(const PaperDrawing& drawing, const QPageSize& page, int dpi, const QString& title)
+QByteArray svgDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title,
+                       PaperBackground background)
 {
-    return joinSvgLines(generatedSvg(drawing, pagePixels(page, dpi), dpi, title));
+    return compactSvgOutlines(
+        joinSvgLines(generatedSvg(drawing, pagePixels(page.size, dpi), dpi, title, page.origin, background)));
 }
 
-QByteArray generatedSvg(const PaperDrawing& drawing, QSize pixels, int dpi, const QString& title)
+QByteArray generatedSvg(const PaperDrawing& drawing, QSize pixels, int dpi, const QString& title, QPoint origin,
+                        PaperBackground background)
 {
     QByteArray svg;
     QBuffer buffer(&svg);
@@ -43,7 +47,8 @@ QByteArray generatedSvg(const PaperDrawing& drawing, QSize pixels, int dpi, cons
         QPainter painter;
         if (!painter.begin(&generator))
             throw CommandError(QStringLiteral("SVG nelze vytvořit"));
-        drawOnPaper(painter, drawing);
+        painter.translate(origin);
+        drawOnPaper(painter, drawing, background);
     }
     return svg;
 }

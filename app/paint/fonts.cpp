@@ -2,6 +2,8 @@
 
 #include "paint/qt_canvas.h"
 
+#include <QFontInfo>
+
 QFont uiFont(int pixelHeight)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -10,4 +12,9 @@ QFont uiFont(int pixelHeight)
     return font;
 }
 
-QFont paperFont(int dpiY) { return uiFont(QtCanvas::pixelsForPoints(paperFontPoints, dpiY)); }
+QFont paperFont(int dpiY)
+{
+    QFont font = uiFont(QtCanvas::pixelsForPoints(paperFontPoints, dpiY));
+    font.setFamily(QFontInfo(font).family());
+    return font;
+}

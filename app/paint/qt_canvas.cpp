@@ -1,6 +1,7 @@
 #include "paint/qt_canvas.h"
 
 #include "paint/lone_lines.h"
+#include "paint/paper_text.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -55,7 +56,8 @@ QtCanvas::QtCanvas(QPainter& painter, const QColor& brush, const QFont& font, in
     , surface_(painter.transform().inverted().mapRect(QRect(0, 0, painter.device()->width(), painter.device()->height())))
     , fontHeight_(font.pixelSize())
 {
-    painter_.setBrush(brush_);
+    // A transparent brush fills nothing.
+    painter_.setBrush(brush_.alpha() == 0 ? QBrush() : QBrush(brush_));
     SetPenWidth(1);
     applyFont();
 }
@@ -155,8 +157,9 @@ void QtCanvas::TextOut(int x, int y, std::string_view text)
 {
     flushLines();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    painter_.fillRect(x, y, metrics_.horizontalAdvance(s), metrics_.height(), brush_);
-    painter_.drawText(x, y + metrics_.ascent(), s);
+    if (brush_.alpha() != 0)
+        painter_.fillRect(x, y, metrics_.horizontalAdvance(s), metrics_.height(), brush_);
+    drawPaperText(painter_, QPoint(x, y + metrics_.ascent()), s);
 }
 
 void QtCanvas::SetPenWidth(int width)

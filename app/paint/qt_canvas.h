@@ -15,7 +15,8 @@ class QPainter;
 
 // The grid's canvas on a QPainter: the window's surface or a printer page.
 // The pen is solid black; the brush colour fills the disk and the label
-// cells. Font sizes in points become pixel heights by the device's vertical
+// cells, and a transparent one leaves them unfilled. Text is drawn as
+// drawPaperText draws it. Font sizes in points become pixel heights by the device's vertical
 // resolution. Line segments are collected and drawn together whenever
 // anything else is drawn or changed, so the order on the surface is that of
 // the calls.

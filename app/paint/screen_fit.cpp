@@ -15,7 +15,7 @@ std::optional<QRect> fittingBounds(const PaperLayout& layout, std::int32_t resol
 {
     QRect bounds;
     try {
-        bounds = paperBounds(layout(resolution), resolution);
+        bounds = drawingBounds(layout(resolution), resolution);
     } catch (const CommandError&) {
         return std::nullopt;
     }
@@ -30,7 +30,7 @@ ScreenFit fitToScreen(const PaperLayout& layout, QSize area)
 {
     const std::optional<QRect> smallest = fittingBounds(layout, smallestScreenResolution, area);
     if (!smallest)
-        return {smallestScreenResolution, paperBounds(layout(smallestScreenResolution), smallestScreenResolution)};
+        return {smallestScreenResolution, drawingBounds(layout(smallestScreenResolution), smallestScreenResolution)};
 
     // The fitting resolution `low` and one that does not fit, `high`: first
     // doubling, then halving the gap.

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // A drawing laid out for paper, shown whole on a screen: the resolution it
-// is laid out for, and the pixels it covers then (paperBounds).
+// is laid out for, and the pixels it covers then (drawingBounds: a window
+// shows the drawing without its scale bar).
 struct ScreenFit {
     std::int32_t resolution = 0;
     QRect bounds;

@@ -2,6 +2,7 @@
 
 #include "observation/date_grid_paper.h"
 #include "observation/observation_time.h"
+#include "paint/paper_text.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
 
@@ -34,8 +35,8 @@ void drawTitle(QPainter& painter, const SheetLayout& layout, const SheetFonts& f
     for (const TitleLine& line : titleLines(title, fonts)) {
         const QFontMetrics metrics(line.font);
         painter.setFont(line.font);
-        painter.drawText((layout.page.width() - metrics.horizontalAdvance(line.text)) / 2, top + metrics.ascent(),
-                         line.text);
+        drawPaperText(painter, {(layout.page.width() - metrics.horizontalAdvance(line.text)) / 2, top + metrics.ascent()},
+                      line.text);
         top += metrics.height();
     }
 }
@@ -50,7 +51,7 @@ void drawNotes(QPainter& painter, const SheetLayout& layout, const SheetFonts& f
         bottom += layout.noteRowHeight;
         // The descenders of the last row end at the bottom margin.
         const int baseline = bottom - metrics.descent();
-        painter.drawText(layout.margin, baseline, label);
+        drawPaperText(painter, {layout.margin, baseline}, label);
         painter.drawLine(layout.ruleLeft, baseline, layout.page.width() - layout.margin, baseline);
     }
 }

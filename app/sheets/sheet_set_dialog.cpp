@@ -98,6 +98,11 @@ SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameter
     from_->setDate(instant.date());
     to_->setDate(std::min(instant.date().addMonths(1).addDays(-1), lastSheetDate));
     time_->setTime(QTime(instant.time().hour(), instant.time().minute()));
+    // The instant's zone: UTC, the desktop's for local time, or its own.
+    const QByteArray zone = instant.timeZone().id();
+    if (zone_->findData(zone) < 0)
+        zone_->addItem(QString::fromUtf8(zone), zone);
+    zone_->setCurrentIndex(zone_->findData(zone));
     diameter_->setText(diameterText);
     lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineIndexCount ? lineIndex : defaultLineIndex);
     // The smallest paper that the first day's sheet fits, A4 when none does.

@@ -24,10 +24,11 @@ class SheetSetDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Starts with the date and hour of an instant (a valid QDateTime) in the
-    // desktop's zone, a month of daily sheets, the given diameter text and
-    // line-width item (0 to 9; another index starts at 3), and the smallest
-    // paper that the first sheet fits.
+    // Starts with the date and hour of an instant (a valid QDateTime) on
+    // its own clocks, UTC's, the desktop's or a zone's, and that zone; a month
+    // of daily sheets, the given diameter text and line-width item (0 to 9;
+    // another index starts at 3), and the smallest paper that the first sheet
+    // fits.
     SheetSetDialog(const QDateTime& instant, const QString& diameterText, int lineIndex, QWidget* parent = nullptr);
 
     // The request the controls make; throws CommandError when the diameter

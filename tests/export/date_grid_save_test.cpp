@@ -1,11 +1,13 @@
 // The window "Síť pro datum" saves its own drawing through the save command:
-// the name it proposes, and the files at true size, with the letters E and W
-// beside the disk and the legend below it.
+// the name it proposes, the page, the legend and the title. (Their measures
+// on the rendered page are in saved_page_test.cpp.)
 
 #include "document_reading.h"
 #include "observation/date_grid_window.h"
-#include "page_measuring.h"
+#include "observation/observation_time.h"
+#include "observation/sun_position_text.h"
 #include "save_fixture.h"
+#include "sun_orientation.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,22 +18,7 @@ using namespace test_support;
 
 namespace {
 
-constexpr int renderDpi = 600;
-// The main pen for the line width "3" at the 1200 dpi of a saved file.
-constexpr double penMm = 6 * 25.4 / 1200;
-
-// The disk of a 100 mm drawing on a page rendered at renderDpi, measured on
-// the row and the column through its centre: the letters N, E, S and W and
-// the slanted axis marks stand close around it.
-void expectDateGridDiskAt8Mm(const QImage& page)
-{
-    ASSERT_FALSE(page.isNull());
-    const QRectF expected(mmToPixels(8, renderDpi), mmToPixels(8, renderDpi), mmToPixels(100, renderDpi),
-                          mmToPixels(100, renderDpi));
-    const auto outline = measureOutlineNear(page, expected, mmToPixels(2, renderDpi));
-    ASSERT_TRUE(outline);
-    test_support::expectHundredMillimetreDiskAt8Mm(*outline, renderDpi, penMm);
-}
+const QDateTime march6(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC);
 
 } // namespace
 
@@ -40,7 +27,7 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        window = form.openDateGrid(QDateTime(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC));
+        window = form.openDateGrid(march6);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // Uložit… reads the diameter field, as the main window's does.
         findControl<QLineEdit>(*window, QStringLiteral("diameter"))->setText(QStringLiteral("100"));
@@ -89,27 +76,31 @@ TEST_F(DateGridSaveTest, TheDialogProposesANameThatSaysTheInstantTheDiameterAndA
     }
 }
 
-TEST_F(DateGridSaveTest, APdfHoldsTheDiskAtTrueSizeWithItsLegendAndTitle)
+TEST_F(DateGridSaveTest, APdfHoldsTheLegendInTheDialogsFormsAndATitle)
 {
     save(saveProposal());
     const QString pdf = file(QStringLiteral("sit-2026-03-06-0000UT-100mm.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pageCount(pdf), 1);
     EXPECT_EQ(pageSizePoints(pdf), QSizeF(595, 842)) << "A4";
+    // The legend writes the instant and the orientation as the dialog
+    // "Poloha Slunce" and the window's title do.
     const QString text = pdfText(pdf);
-    for (const char* line : {"2026-03-06 00:00 UT", "B0 = -7,25°", "P = -22,67°", "průměr 100 mm"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in " << text.toStdString();
-    expectDateGridDiskAt8Mm(renderPage(pdf, renderDpi));
+    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utcInstantOf(march6));
+    for (const QString& line : {universalTimeText(march6), QStringLiteral("B₀ ") + signedDegreesText(sun.b0),
+                                QStringLiteral("P ") + signedDegreesText(sun.p),
+                                QStringLiteral("L₀ ") + longitudeText(sun.l0), QStringLiteral("průměr 100 mm")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
 
     QPDF document;
     document.processFile(pdf.toLocal8Bit().constData());
     QPDFObjectHandle title = document.getTrailer().getKey("/Info").getKey("/Title");
     ASSERT_TRUE(title.isString());
     EXPECT_EQ(QString::fromStdString(title.getUTF8Value()),
-              QStringLiteral("Tarmelová síť: 2026-03-06 00:00 UT, průměr 100 mm, přímý pohled"));
+              QStringLiteral("Tarmelová síť: 6. 3. 2026 0:00 UT, průměr 100 mm, přímý pohled"));
 }
 
-TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
+TEST_F(DateGridSaveTest, AnSvgOfTheProjectionIsSizedInMillimetresWithATitle)
 {
     chooseProjection();
     save(saveAs(QStringLiteral("projekce"), QStringLiteral("SVG (*.svg)")));
@@ -117,11 +108,10 @@ TEST_F(DateGridSaveTest, AnSvgOfTheProjectionHoldsTheDiskAtTrueSize)
     QFile in(svg);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(in.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tarmelová síť: 2026-03-06 00:00 UT, průměr 100 mm, projekce</title>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Tarmelová síť: 6. 3. 2026 0:00 UT, průměr 100 mm, projekce</title>")));
     const QRegularExpression size(QStringLiteral("<svg width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""));
     const auto match = size.match(text);
     ASSERT_TRUE(match.hasMatch());
     EXPECT_NEAR(match.captured(1).toDouble(), 210.0, 0.02);
     EXPECT_NEAR(match.captured(2).toDouble(), 297.0, 0.02);
-    expectDateGridDiskAt8Mm(renderSvg(svg, renderDpi));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+// An SVG's name keeps the background of the SVG filter chosen.
 TEST(ExportTargetTest, TheNamesSuffixDecidesTheFormatAndANameWithoutOneGetsTheFilters)
 {
     struct Row {
@@ -23,6 +24,12 @@ TEST(ExportTargetTest, TheNamesSuffixDecidesTheFormatAndANameWithoutOneGetsTheFi
         {"no suffix, SVG filter", "/d/sit", ExportFormat::Svg, "/d/sit.svg", ExportFormat::Svg},
         {"another suffix is kept", "/d/sit.v2", ExportFormat::Svg, "/d/sit.v2.svg", ExportFormat::Svg},
         {"a suffix only in the folder's name", "/d.pdf/sit", ExportFormat::Svg, "/d.pdf/sit.svg", ExportFormat::Svg},
+        {"no suffix, transparent SVG filter", "/d/sit", ExportFormat::TransparentSvg, "/d/sit.svg",
+         ExportFormat::TransparentSvg},
+        {"SVG name, transparent SVG filter", "/d/sit.SVG", ExportFormat::TransparentSvg, "/d/sit.SVG",
+         ExportFormat::TransparentSvg},
+        {"PDF name, transparent SVG filter", "/d/sit.pdf", ExportFormat::TransparentSvg, "/d/sit.pdf",
+         ExportFormat::Pdf},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

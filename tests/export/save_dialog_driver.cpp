@@ -1,11 +1,13 @@
 #include "save_dialog_driver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,27 @@ QPushButton* dialogButton(QFileDialog& dialog, QDialogButtonBox::StandardButton 
 // a dialog of its own, which the poll could not answer while it is still
 // running, as a timer does not fire again within its own handler.
 void clickLater(QAbstractButton* button) { QTimer::singleShot(0, button, &QAbstractButton::click); }
+
+// Chooses a filter as a user does, with the arrow keys on the list of file
+// types, which tells the dialog that the user chose it.
+void chooseFilter(QFileDialog& dialog, const QString& filter)
+{
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    const int wanted = types ? types->findText(filter) : -1;
+    if (wanted < 0) {
+        ADD_FAILURE() << "the save dialog offers no filter " << filter.toStdString();
+        return;
+    }
+    types->setFocus();
+    while (types->currentIndex() != wanted) {
+        const int before = types->currentIndex();
+        QTest::keyClick(types, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        if (types->currentIndex() == before) {
+            ADD_FAILURE() << "the list of file types does not move to " << filter.toStdString();
+            return;
+        }
+    }
+}
 
 SaveDialogSeen seenOf(QFileDialog& dialog)
 {
@@ -44,7 +67,7 @@ void answerSaveDialog(QFileDialog& dialog, const SaveAnswer& answer, SaveSession
     dialog.setProperty("answered", true);
     session.dialogs.push_back(seenOf(dialog));
     if (answer.filter)
-        dialog.selectNameFilter(*answer.filter);
+        chooseFilter(dialog, *answer.filter);
     if (answer.name) {
         if (QLineEdit* name = nameField(dialog))
             name->setText(*answer.name);

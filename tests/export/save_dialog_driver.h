@@ -12,7 +12,7 @@
 
 // How to answer the save dialog.
 struct SaveAnswer {
-    std::optional<QString> filter; // chosen first, as from the list
+    std::optional<QString> filter; // chosen first, from the list by keyboard
     std::optional<QString> name;   // then typed over the proposal
     bool save = true;              // Save, or Cancel
     bool replace = true;           // the answer when asked to replace a file

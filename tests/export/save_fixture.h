@@ -27,12 +27,18 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
         folderBefore_ = saveFolder();
+        formatBefore_ = saveFormat();
         setSaveFolder(dir.path());
+        setSaveFormat(ExportFormat::Pdf);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
-    void TearDown() override { setSaveFolder(folderBefore_); }
+    void TearDown() override
+    {
+        setSaveFolder(folderBefore_);
+        setSaveFormat(formatBefore_);
+    }
 
     void setDiameter(const QString& text) { findControl<QLineEdit>(form, QStringLiteral("Edit2"))->setText(text); }
     void chooseB(int b)
@@ -55,6 +61,7 @@ protected:
 private:
     QTemporaryDir settings_;
     QString folderBefore_;
+    ExportFormat formatBefore_ = ExportFormat::Pdf;
 };
 
 // The fields of the drawing state that a command may change.

@@ -1,11 +1,13 @@
-// Files saved with the button, read back: true size on the rendered page, the
-// page, the text and what the file tells its viewers.
+// Files saved with the button, read back: the page, the text and what the
+// file tells its viewers. (Their measures on the rendered page are in
+// saved_page_test.cpp.)
 
 #include "document_reading.h"
-#include "page_measuring.h"
+#include "paint/fonts.h"
 #include "save_fixture.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -13,23 +15,6 @@
 using namespace test_support;
 
 namespace {
-
-constexpr int renderDpi = 600;
-// The main pen for the line-width box's "3" at 1200 dpi: Round(1200 / 600 × 3)
-// pixels.
-constexpr double penMm = 6 * 25.4 / 1200;
-
-// The disk of a 100 mm drawing on a page rendered at renderDpi, measured
-// beside the column through its centre, where the upright axis marks cross
-// the outline.
-void expectMainGridDiskAt8Mm(const QImage& page)
-{
-    ASSERT_FALSE(page.isNull());
-    const int centre = mmToPixels(8 + 50, renderDpi);
-    const auto outline = measureOutline(page, QPointF(centre, centre), mmToPixels(5, renderDpi));
-    ASSERT_TRUE(outline);
-    test_support::expectHundredMillimetreDiskAt8Mm(*outline, renderDpi, penMm);
-}
 
 QString readText(const QString& path)
 {
@@ -59,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(SavedFileTest, APdfHoldsTheGridAtTrueSizeOnA4WithItsLegendAsText)
+TEST_F(SavedFileTest, APdfHoldsTheGridOnA4WithItsLegendAndScaleBarAsText)
 {
     save(saveProposal());
     const QString pdf = file(QStringLiteral("sit-100mm-B3.pdf"));
@@ -68,8 +53,9 @@ TEST_F(SavedFileTest, APdfHoldsTheGridAtTrueSizeOnA4WithItsLegendAsText)
     EXPECT_EQ(pageCount(pdf), 1);
     // Qt's A4, in whole points.
     EXPECT_EQ(pageSizePoints(pdf), QSizeF(595, 842));
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("B =3°")));
-    expectMainGridDiskAt8Mm(renderPage(pdf, renderDpi));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("B =3°")));
+    EXPECT_TRUE(text.contains(QStringLiteral("100 mm · průměr disku 100 mm")));
 }
 
 TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitle)
@@ -88,7 +74,10 @@ TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitle)
     EXPECT_EQ(QString::fromStdString(title.getUTF8Value()), QStringLiteral("Tarmelová síť: průměr 100 mm, B = 3°"));
 }
 
-TEST_F(SavedFileTest, AnSvgHoldsTheGridAtTrueSizeInMillimetresWithTextAndTitle)
+// Its texts are outlines, so that it shows them without the font; what
+// font-family it names is the one they were drawn in, not the program's
+// wish "MS Sans Serif", which print shops do not have.
+TEST_F(SavedFileTest, AnSvgIsSizedInMillimetresWithItsTextsAsOutlinesAndATitle)
 {
     save(saveAs(QStringLiteral("sit"), QStringLiteral("SVG (*.svg)")));
     const QString svg = file(QStringLiteral("sit.svg"));
@@ -102,9 +91,8 @@ TEST_F(SavedFileTest, AnSvgHoldsTheGridAtTrueSizeInMillimetresWithTextAndTitle)
     EXPECT_NEAR(match.captured(1).toDouble(), 210.0, 0.02);
     EXPECT_NEAR(match.captured(2).toDouble(), 297.0, 0.02);
     EXPECT_TRUE(text.contains(QStringLiteral("<title>Tarmelová síť: průměr 100 mm, B = 3°</title>")));
-    EXPECT_TRUE(text.contains(QStringLiteral(">B =3°</text>")));
-
-    const QImage page = renderSvg(svg, renderDpi);
-    EXPECT_EQ(page.width(), mmToPixels(210, renderDpi));
-    expectMainGridDiskAt8Mm(page);
+    EXPECT_FALSE(text.contains(QStringLiteral("<text")));
+    EXPECT_FALSE(text.contains(QStringLiteral("MS Sans Serif")));
+    const QString family = QStringLiteral("font-family=\"%1\"").arg(QFontInfo(paperFont(1200)).family());
+    EXPECT_EQ(text.count(QStringLiteral("font-family=")), text.count(family)) << family.toStdString();
 }

@@ -41,7 +41,7 @@ const grid::Metrics print600{189, 189, 17, 28};
 
 grid::DateGridOptions optionsFor(const View& v, std::int32_t radius)
 {
-    return {{v.b0, v.p, 123.456}, "2026-03-06 00:00 UT", radius, resolution, 3, 250, v.mirror};
+    return {{v.b0, v.p, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, 3, 250, v.mirror};
 }
 
 gridtest::SunReference referenceFor(const View& v, std::int32_t radius)
@@ -219,66 +219,167 @@ Exact unit(Exact a, Exact b)
 
 bool overlap(const Cell& a, const Cell& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
 
-class DateGridLabels : public testing::TestWithParam<View> {};
+Exact centreOf(const Cell& c) { return {(c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2}; }
 
-// Latitudes stand beside the central meridian, longitudes beside the equator,
-// each in a corner between the two lines at its point and clear of both by
-// the label offset, so that no line runs through a number; and no label
-// covers another, also at a diameter small enough for neighbouring corners
-// to crowd (250 and 100 mm at 600 dpi). The equator's 0 keeps the corner the
-// main grid gives it, west of the central meridian and south of the equator.
-TEST_P(DateGridLabels, StandInACornerClearOfBothLinesAndOfEachOther)
+// A label the drawing may carry: its text and the crossing it names.
+struct Expected {
+    std::string text;
+    double lat;
+    double lon;
+};
+
+// A drawn label and the crossing it was matched to.
+struct DrawnLabel {
+    Expected names;
+    gridtest::Label label;
+};
+
+// The drawing's labels matched to the ones it may carry, in the order it
+// draws them (latitudes from 80 down beside the central meridian, then
+// longitudes from -80 up beside the equator), some left out: each drawn label
+// is the next one of its text whose point is within a few font heights of
+// its cell. Fails the test when one matches none.
+std::vector<DrawnLabel> matchLabels(const DatePicture& pic, const gridtest::SunReference& sun)
 {
-    const View& v = GetParam();
-    for (const std::int32_t radius : {2953, 1181}) {
-        SCOPED_TRACE("radius " + std::to_string(radius));
-        READ_DATE_PICTURE(pic, optionsFor(v, radius));
-        const gridtest::SunReference sun = referenceFor(v, radius);
-
-        struct Expected {
-            std::string text;
-            double lat;
-            double lon;
-        };
-        std::vector<Expected> expected;
-        for (int lat = 80; lat >= -80; lat -= 10)
-            expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
-        for (int lon = -80; lon <= 80; lon += 10)
-            if (lon != 0)
-                expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
-        ASSERT_EQ(pic.labels.size(), expected.size());
-
-        std::vector<Cell> cells;
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            const Expected& e = expected[k];
-            const gridtest::Label& label = pic.labels[k];
-            SCOPED_TRACE("label " + e.text + " at latitude " + std::to_string(e.lat));
-            EXPECT_EQ(label.text, e.text);
+    std::vector<Expected> expected;
+    for (int lat = 80; lat >= -80; lat -= 10)
+        expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
+    for (int lon = -80; lon <= 80; lon += 10)
+        if (lon != 0)
+            expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
+    const double reach = 4 * fontSize * resolution / 72.0;
+    std::vector<DrawnLabel> drawn;
+    std::size_t next = 0;
+    for (const gridtest::Label& label : pic.labels) {
+        const Exact centre = centreOf(cellOf(label));
+        while (next < expected.size()) {
+            const Expected& e = expected[next++];
             const Exact at = sun.canvas(e.lat, e.lon);
-            const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
-            const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
-            const Cell cell = cellOf(label);
-            int acrossMeridian = 0;
-            int acrossParallel = 0;
-            EXPECT_GE(clearance(cell, at, meridian, acrossMeridian), print600.off - 1);
-            EXPECT_GE(clearance(cell, at, parallel, acrossParallel), print600.off - 1);
-            if (e.lat == 0 && e.lon == 0) {
-                EXPECT_EQ(acrossMeridian, sideOf(meridian, unit(at, sun.canvas(0, 0.001)))) << "west";
-                EXPECT_EQ(acrossParallel, sideOf(parallel, unit(at, sun.canvas(-0.001, 0)))) << "south";
+            if (e.text == label.text && std::hypot(centre.x - at.x, centre.y - at.y) < reach) {
+                drawn.push_back({e, label});
+                break;
             }
-            for (const Cell& before : cells)
-                EXPECT_FALSE(overlap(cell, before));
-            cells.push_back(cell);
+        }
+        if (drawn.empty() || drawn.back().label.at != label.at || drawn.back().label.text != label.text)
+            ADD_FAILURE() << "label " << label.text << " at " << label.at << " names no crossing in its turn";
+    }
+    return drawn;
+}
+
+// The labels along one line in order (beside the central meridian from north
+// to south, beside the equator from east to west limb in degrees), the
+// equator's 0 on both.
+std::vector<const DrawnLabel*> alongLine(const std::vector<DrawnLabel>& drawn, bool centralMeridian)
+{
+    std::vector<const DrawnLabel*> line;
+    for (const DrawnLabel& d : drawn)
+        if (centralMeridian ? d.names.lon == 0 : d.names.lat == 0)
+            line.push_back(&d);
+    auto key = [&](const DrawnLabel* d) { return centralMeridian ? -d->names.lat : d->names.lon; };
+    std::stable_sort(line.begin(), line.end(), [&](const DrawnLabel* a, const DrawnLabel* b) { return key(a) < key(b); });
+    return line;
+}
+
+struct LabelCase {
+    std::string name;
+    View view;
+    std::int32_t radius;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class DateGridLabels : public testing::TestWithParam<LabelCase> {};
+
+// Latitudes stand beside the central meridian on its west side, longitudes
+// beside the equator on its south side, each in a corner between the two
+// lines at its point and clear of both by the label offset, so that no line
+// runs through a number; no label covers another; and along each of the two
+// lines the labels follow each other in the order of their points. Where the
+// lines crowd towards the limb a label may be left out, but never one whose
+// point lies within 60 degrees of the disk's centre. The equator's 0 keeps
+// the corner the main grid gives it, west of the central meridian and south
+// of the equator.
+TEST_P(DateGridLabels, StandInOrderInACornerClearOfBothLinesAndOfEachOther)
+{
+    const LabelCase& c = GetParam();
+    READ_DATE_PICTURE(pic, optionsFor(c.view, c.radius));
+    const gridtest::SunReference sun = referenceFor(c.view, c.radius);
+    const std::vector<DrawnLabel> drawn = matchLabels(pic, sun);
+    ASSERT_EQ(drawn.size(), pic.labels.size());
+
+    std::vector<Cell> cells;
+    for (const DrawnLabel& d : drawn) {
+        const Expected& e = d.names;
+        SCOPED_TRACE("label " + e.text + " at latitude " + std::to_string(e.lat));
+        const Exact at = sun.canvas(e.lat, e.lon);
+        const Exact parallel = unit(sun.canvas(e.lat, e.lon - 0.001), sun.canvas(e.lat, e.lon + 0.001));
+        const Exact meridian = unit(sun.canvas(e.lat - 0.001, e.lon), sun.canvas(e.lat + 0.001, e.lon));
+        const Cell cell = cellOf(d.label);
+        int acrossMeridian = 0;
+        int acrossParallel = 0;
+        EXPECT_GE(clearance(cell, at, meridian, acrossMeridian), print600.off - 1);
+        EXPECT_GE(clearance(cell, at, parallel, acrossParallel), print600.off - 1);
+        const int west = sideOf(meridian, unit(at, sun.canvas(e.lat, e.lon + 0.001)));
+        const int south = sideOf(parallel, unit(at, sun.canvas(e.lat - 0.001, e.lon)));
+        if (e.lon == 0) {
+            EXPECT_EQ(acrossMeridian, west) << "west of the central meridian";
+        }
+        if (e.lat == 0) {
+            EXPECT_EQ(acrossParallel, south) << "south of the equator";
+        }
+        for (const Cell& before : cells)
+            EXPECT_FALSE(overlap(cell, before));
+        cells.push_back(cell);
+    }
+
+    for (const bool centralMeridian : {true, false}) {
+        const std::vector<const DrawnLabel*> line = alongLine(drawn, centralMeridian);
+        for (std::size_t k = 1; k < line.size(); ++k) {
+            const Expected& a = line[k - 1]->names;
+            const Expected& b = line[k]->names;
+            const Exact from = sun.canvas(a.lat, a.lon);
+            const Exact to = sun.canvas(b.lat, b.lon);
+            const Exact ca = centreOf(cellOf(line[k - 1]->label));
+            const Exact cb = centreOf(cellOf(line[k]->label));
+            EXPECT_GT((cb.x - ca.x) * (to.x - from.x) + (cb.y - ca.y) * (to.y - from.y), 0)
+                << "labels " << a.text << " and " << b.text << " out of order along the "
+                << (centralMeridian ? "central meridian" : "equator");
+        }
+    }
+
+    const double cos60 = 0.5;
+    auto isDrawn = [&](double lat, double lon) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const DrawnLabel& d) { return d.names.lat == lat && d.names.lon == lon; });
+    };
+    for (int deg = -80; deg <= 80; deg += 10) {
+        if (sun.depth(deg, 0) >= cos60) {
+            EXPECT_TRUE(isDrawn(deg, 0)) << "latitude " << deg << " left out";
+        }
+        if (sun.depth(0, deg) >= cos60) {
+            EXPECT_TRUE(isDrawn(0, deg)) << "longitude " << deg << " left out";
         }
     }
 }
 
+// Every orientation of the year at 250 and 100 mm (600 dpi), where
+// neighbouring corners crowd towards the limb; and the 100 mm disk of
+// 6 March 2026, whose labels came out of order once: -70 left of -80 beside
+// the equator's east end, 70 north of the equator in the west, and -80 and
+// -70 swapped at the south pole.
+std::vector<LabelCase> labelCases()
+{
+    std::vector<LabelCase> cases;
+    for (const std::int32_t radius : {2953, 1181})
+        for (const View& v : yearViews())
+            cases.push_back({v.name + "_radius_" + std::to_string(radius), v, radius});
+    cases.push_back({"disk_of_6_march_2026_at_100_mm", {"", -7.2516, -22.6745, false}, 1181});
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Views, DateGridLabels,
-    testing::Values(View{"upright_direct", 0, 0, false}, View{"b0_7_25_p_26_direct", 7.25, 26, false},
-                    View{"b0_minus_7_25_p_minus_26_mirrored", -7.25, -26, true},
-                    View{"b0_7_25_p_minus_22_7_mirrored", 7.25, -22.7, true}),
-    [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
+    Views, DateGridLabels, testing::ValuesIn(labelCases()),
+    [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 // ---- marks around the disk ----------------------------------------------------
 

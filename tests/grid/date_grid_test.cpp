@@ -24,7 +24,7 @@ using gridtest::DatePicture;
 
 grid::DateGridOptions options(std::int32_t radius, std::int32_t resolution, std::int32_t lineFactor)
 {
-    return {{-7.25, -22.7, 123.456}, "2026-03-06 00:00 UT", radius, resolution, lineFactor, 250, false};
+    return {{-7.25, -22.7, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, lineFactor, 250, false};
 }
 
 gridtest::DateReadResult drawAndRead(const grid::DateGridOptions& o, int fontSize)
@@ -86,35 +86,34 @@ TEST(DateGridLegend, NamesTheInstantTheOrientationAndTheDiameter)
     std::vector<std::string> texts;
     for (const gridtest::Label& line : read.picture.legend)
         texts.push_back(line.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"2026-03-06 00:00 UT", "B0 = -7,25\u00B0", "P = -22,70\u00B0",
-                                               "L0 = 123,46\u00B0", "pr\u016Fm\u011Br 250 mm"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"6. 3. 2026 0:00 UT", "B\u2080 \u22127,25\u00B0", "P \u221222,70\u00B0",
+                                               "L\u2080 123,46\u00B0", "pr\u016Fm\u011Br 250 mm"}));
 }
 
-struct DecimalCase {
-    std::string name;
-    double value;
-    std::string text;
-};
-
-void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
-
-class TwoDecimals : public testing::TestWithParam<DecimalCase> {};
-
-TEST_P(TwoDecimals, RoundsToHundredthsWithADecimalComma)
+// B0 and P with their sign as the dialog "Poloha Slunce" writes them, and L0
+// without one.
+TEST(DateGridLegend, WritesDegreesWithTwoDecimalsADecimalCommaAndATrueMinus)
 {
-    EXPECT_EQ(grid::twoDecimals(GetParam().value), GetParam().text);
+    const struct {
+        const char* name;
+        double value;
+        const char* signedText;
+        const char* longitudeText;
+    } rows[] = {
+        {"negative", -7.25, "\u22127,25\u00B0", "7,25\u00B0"},
+        {"positive", 22.7, "+22,70\u00B0", "22,70\u00B0"},
+        // 7.245 is stored a little above 7.245.
+        {"half way as stored", 7.245, "+7,25\u00B0", "7,25\u00B0"},
+        {"small negative is unsigned zero", -0.004, "0,00\u00B0", "0,00\u00B0"},
+        {"small positive is unsigned zero", 0.004, "0,00\u00B0", "0,00\u00B0"},
+        {"rounds up to a full turn", 359.996, "+360,00\u00B0", "0,00\u00B0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(grid::signedDegrees(row.value), row.signedText);
+        EXPECT_EQ(grid::longitudeDegrees(row.value), row.longitudeText);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, TwoDecimals,
-    testing::Values(DecimalCase{"negative", -7.25, "-7,25"},
-                    DecimalCase{"trailing_zero_kept", 22.7, "22,70"},
-                    // 7.245 is stored a little above 7.245.
-                    DecimalCase{"half_way_as_stored", 7.245, "7,25"},
-                    DecimalCase{"rounds_up_to_the_next_whole", 359.996, "360,00"},
-                    DecimalCase{"small_negative_is_unsigned_zero", -0.004, "0,00"},
-                    DecimalCase{"zero", 0.0, "0,00"}),
-    [](const testing::TestParamInfo<DecimalCase>& info) { return info.param.name; });
 
 // ---- 32-bit pixels ----------------------------------------------------------------
 

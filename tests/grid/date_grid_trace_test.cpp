@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    2953,
                    600,
-                   {"2026-03-06 00:00 UT", "B0 = -7,25\u00B0", "P = -22,67\u00B0", "L0 = 176,32\u00B0",
+                   {"6. 3. 2026 0:00 UT", "B\u2080 \u22127,25\u00B0", "P \u221222,67\u00B0", "L\u2080 176,32\u00B0",
                     "pr\u016Fm\u011Br 250 mm"}},
         GoldenCase{"september_8_mirrored_300dpi",
                    "utc_2026_09_08_mirror_300dpi.trace",
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1181,
                    300,
-                   {"2026-09-08 12:30:15 UT", "B0 = 7,25\u00B0", "P = 22,77\u00B0", "L0 = 231,10\u00B0",
+                   {"8. 9. 2026 12:30:15 UT", "B\u2080 +7,25\u00B0", "P +22,77\u00B0", "L\u2080 231,10\u00B0",
                     "pr\u016Fm\u011Br 200 mm"}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 

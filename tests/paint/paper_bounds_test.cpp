@@ -1,6 +1,7 @@
-// The box a drawing covers on paper, measured without drawing, against the
-// pixels the same drawing inks on a page image.
+// The box a drawing covers on paper with its scale bar, measured without
+// drawing, against the pixels the same drawing inks on a page image.
 
+#include "drawing_state.h"
 #include "kresli.h"
 #include "page_image.h"
 #include "paint/paper.h"
@@ -13,27 +14,32 @@ TEST(PaperBoundsTest, HoldEveryInkedPixelAndNoMore)
     struct Row {
         const char* name;
         int dpi;
-        int radius;
+        int diameterMm;
         int bIndex;
         int lineIndex;
+        bool scaleBar;
     };
     const Row rows[] = {
-        {"300 dpi, 100 mm, B 0, hairlines", 300, 591, 0, 0},
-        {"300 dpi, 60 mm, B 7, widest pens", 300, 354, 7, 9},
-        {"600 dpi, 40 mm, B 3, pens of 3", 600, 472, 3, 2},
+        {"300 dpi, 100 mm, B 0, hairlines", 300, 100, 0, 0, true},
+        {"300 dpi, 60 mm, B 7, widest pens", 300, 60, 7, 9, true},
+        {"600 dpi, 40 mm, B 3, pens of 3", 600, 40, 3, 2, true},
+        {"600 dpi, 40 mm, B 3, pens of 3, without a scale bar", 600, 40, 3, 2, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        grid::DrawingState state{row.radius, row.dpi, true, 0};
-        const PaperDrawing drawing{0, [&](grid::Canvas& canvas) { grid::kresli(canvas, state, row.bIndex, row.lineIndex); }};
+        grid::DrawingState state{static_cast<std::int32_t>(grid::printScaleRadius(row.diameterMm, row.dpi)), row.dpi,
+                                 true, 0};
+        const PaperDrawing drawing{
+            row.diameterMm, [&](grid::Canvas& canvas) { grid::kresli(canvas, state, row.bIndex, row.lineIndex); },
+            row.scaleBar};
 
-        QImage page = pageImage(QSize(2 * row.radius + 400, 2 * row.radius + 400), row.dpi);
+        const QRect bounds = paperBounds(drawing, row.dpi);
+        QImage page = pageImage(QSize(bounds.right() + 200, bounds.bottom() + 200), row.dpi);
         {
             QPainter painter(&page);
             drawOnPaper(painter, drawing);
         }
         const QRect inked = inkedBox(page);
-        const QRect bounds = paperBounds(drawing, row.dpi);
         ASSERT_FALSE(inked.isEmpty());
         EXPECT_TRUE(bounds.contains(inked)) << "bounds " << bounds.x() << ',' << bounds.y() << ' ' << bounds.width()
                                             << 'x' << bounds.height() << ", inked " << inked.x() << ',' << inked.y()

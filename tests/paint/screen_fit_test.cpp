@@ -19,14 +19,14 @@ namespace {
 
 DateGridSubject march6(std::int32_t lineFactor, bool mirror)
 {
-    return {{-7.2516, -22.6745, 176.3224}, "2026-03-06 00:00 UT", lineFactor, mirror};
+    return {{-7.2516, -22.6745, 176.3224}, "6. 3. 2026 0:00 UT", lineFactor, mirror};
 }
 
 } // namespace
 
-// The bounds decide the window's fit, the page of a saved file and the
-// question before a print: the legend, the letters around the disk and the
-// lines with their square-ended ticks. The text cells are filled with a
+// The drawing's bounds decide the window's fit, and with the scale bar's the
+// page of a saved file and the question before a print: the legend, the
+// letters around the disk and the lines with their square-ended ticks. The text cells are filled with a
 // brush that shows, so they count.
 TEST(DateGridPaperBounds, HoldEveryInkedPixelAndNoMore)
 {
@@ -45,7 +45,7 @@ TEST(DateGridPaperBounds, HoldEveryInkedPixelAndNoMore)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const PaperDrawing drawing = dateGridOnPaper(march6(row.lineFactor, row.mirror), row.diameterMm, row.dpi);
-        const QRect bounds = paperBounds(drawing, row.dpi);
+        const QRect bounds = drawingBounds(drawing, row.dpi);
         QImage image = pageImage(QSize(bounds.right() + 100, bounds.bottom() + 100), row.dpi);
         // As drawOnPaper draws, but with a brush that shows the text cells.
         {
@@ -112,7 +112,7 @@ PaperLayout mainGrid(std::int32_t refusedAbove)
 
 bool fits(const PaperLayout& layout, std::int32_t resolution, QSize area)
 {
-    const QRect bounds = paperBounds(layout(resolution), resolution);
+    const QRect bounds = drawingBounds(layout(resolution), resolution);
     return bounds.width() <= area.width() && bounds.height() <= area.height();
 }
 
@@ -136,7 +136,7 @@ TEST(FitToScreen, FindsTheHighestResolutionThatFits)
         SCOPED_TRACE(row.name);
         const PaperLayout layout = mainGrid(row.refusedAbove);
         const ScreenFit fit = fitToScreen(layout, row.area);
-        EXPECT_EQ(fit.bounds, paperBounds(layout(fit.resolution), fit.resolution));
+        EXPECT_EQ(fit.bounds, drawingBounds(layout(fit.resolution), fit.resolution));
         if (row.resolution != 0) {
             EXPECT_EQ(fit.resolution, row.resolution);
             continue;

@@ -480,7 +480,7 @@ TEST_F(QueueTest, TheDateGridWindowPrintsItsDiskAtTrueSize)
 
     const QString page = waitForPage(defaultQueue, jobsBefore);
     ASSERT_FALSE(page.isEmpty());
-    EXPECT_TRUE(postScriptText(page).contains(QStringLiteral("2026-03-06 00:00 UT"))) << postScriptText(page).toStdString();
+    EXPECT_TRUE(postScriptText(page).contains(QStringLiteral("6. 3. 2026 0:00 UT"))) << postScriptText(page).toStdString();
 
     constexpr int dpi = 600;
     const std::vector<QImage> sheets = renderPostScript(page, dpi);

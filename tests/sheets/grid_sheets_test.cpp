@@ -43,11 +43,15 @@ protected:
     QTemporaryDir dir;
 };
 
-// "−7.2516" as a sheet's legend writes it: "-7,25".
-QString legendDegrees(double value)
+// Degrees as the legend writes them, with two decimals and a decimal comma:
+// B0 and P with their sign ("−7,25°", "+1,98°", a true minus; none for a
+// value that rounds to zero), L0 without.
+QString legendDegrees(double value, bool withSign)
 {
-    QString text = QString::number(value, 'f', 2).replace(u'.', u',');
-    return text == u"-0,00" ? QStringLiteral("0,00") : text;
+    const QString digits = QString::number(std::fabs(value), 'f', 2).replace(u'.', u',');
+    if (!withSign || digits == u"0,00")
+        return digits + u'°';
+    return (value < 0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + digits + u'°';
 }
 
 // The value after `name` in sun-ephemeris's line.
@@ -130,7 +134,7 @@ TEST_F(GridSheetsTest, EachPageHasItsDayInCzechFormInUTAndTheSunOfThatInstant)
         const char* local;
         const char* universal;
         const char* note;
-        const char* utc; // for sun-ephemeris and the legend
+        const char* utc; // for sun-ephemeris
     } rows[] = {
         {1, "27. 3. 2026 2:30 SEČ", "27. 3. 2026 1:30 UT", nullptr, "2026-03-27T01:30"},
         {3, "29. 3. 2026 3:30 SELČ", "29. 3. 2026 1:30 UT",
@@ -148,12 +152,17 @@ TEST_F(GridSheetsTest, EachPageHasItsDayInCzechFormInUTAndTheSunOfThatInstant)
         }
         EXPECT_EQ(lines.filter(QStringLiteral("posun hodin")).size(), row.note ? 1 : 0);
 
-        const QString utc = QString::fromLatin1(row.utc);
-        const QString sun = sunEphemeris(utc);
-        EXPECT_TRUE(lines.contains(QString(utc).replace(u'T', u' ') + QStringLiteral(" UT")));
-        for (const char* name : {"B0", "P", "L0"}) {
-            const QString line =
-                QStringLiteral("%1 = %2°").arg(QLatin1String(name), legendDegrees(ephemerisValue(sun, name)));
+        // The legend's instant is the title's UT line.
+        EXPECT_EQ(lines.count(QString::fromUtf8(row.universal)), 2);
+        const QString sun = sunEphemeris(QString::fromLatin1(row.utc));
+        const struct {
+            const char* name;
+            const char* legend;
+            bool withSign;
+        } values[] = {{"B0", "B₀", true}, {"P", "P", true}, {"L0", "L₀", false}};
+        for (const auto& value : values) {
+            const QString line = QString::fromUtf8(value.legend) + u' ' +
+                                 legendDegrees(ephemerisValue(sun, QString::fromLatin1(value.name)), value.withSign);
             EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " in " << lines.join(u'|').toStdString();
         }
     }

@@ -7,6 +7,7 @@
 #include "export/save_command.h"
 #include "find_control.h"
 #include "observation/sun_position_dialog.h"
+#include "observation/time_entry.h"
 #include "qstring_printing.h"
 #include "save_dialog_driver.h"
 #include "sheet_files.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,44 +111,53 @@ protected:
     const QByteArray old{"the sheets that were here"};
 };
 
+// The sheets are for the hour on the clocks the time was typed for: UT, the
+// desktop's (Prague, in these tests) or another zone's.
 TEST_F(SheetSetDialogTest, OpensFromTheSunsPositionWithItsDateAndHourAndTheMainWindowsChoices)
 {
+    const QDateTime instant({2026, 3, 6}, {20, 15}, Qt::UTC);
     const struct {
         const char* diameter;
         int lineIndex;
         const char* paper; // the smallest that the first sheet fits
-    } rows[] = {{"120", 4, "A4"}, {"250", 0, "A3"}, {"abc", 9, "A4"}};
+        QByteArray typedIn;
+        const char* zone;
+        QDate from;
+        QTime time;
+    } rows[] = {
+        {"120", 4, "A4", TimeEntry::desktopZone, "Europe/Prague", {2026, 3, 6}, {21, 15}},
+        {"250", 0, "A3", TimeEntry::universalTimeZone, "UTC", {2026, 3, 6}, {20, 15}},
+        {"abc", 9, "A4", "Asia/Tokyo", "Asia/Tokyo", {2026, 3, 7}, {5, 15}},
+    };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.diameter);
+        SCOPED_TRACE(row.zone);
         findControl<QLineEdit>(form, QStringLiteral("Edit2"))->setText(QString::fromLatin1(row.diameter));
         findControl<QComboBox>(form, QStringLiteral("ComboBox1"))->setCurrentIndex(row.lineIndex);
-        ModalDialogs().runDuring([&] { QTest::mouseClick(control<QWidget>("datum"), Qt::LeftButton); },
-                                 {[](QDialog& position) {
-                                      ASSERT_TRUE(qobject_cast<SunPositionDialog*>(&position));
-                                      findControl<QDateTimeEdit>(position, QStringLiteral("time"))
-                                          ->setDateTime({{2026, 3, 6}, {21, 15}});
-                                      auto* sheets = findControl<QPushButton>(position, QStringLiteral("sheetSet"));
-                                      EXPECT_EQ(sheets->text(), QStringLiteral("Sada &listů…"));
-                                      QTest::mouseClick(sheets, Qt::LeftButton);
-                                      EXPECT_FALSE(position.isVisible());
-                                  },
-                                  [&](QDialog& sheets) {
-                                      ASSERT_TRUE(qobject_cast<SheetSetDialog*>(&sheets));
-                                      EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Sada listů"));
-                                      EXPECT_EQ(findControl<QDateEdit>(sheets, "from")->date(), QDate(2026, 3, 6));
-                                      EXPECT_EQ(findControl<QDateEdit>(sheets, "to")->date(), QDate(2026, 4, 5));
-                                      EXPECT_EQ(findControl<QSpinBox>(sheets, "every")->value(), 1);
-                                      EXPECT_EQ(findControl<QTimeEdit>(sheets, "time")->time(), QTime(21, 15));
-                                      EXPECT_EQ(findControl<QComboBox>(sheets, "zone")->currentText(),
-                                                QStringLiteral("Europe/Prague"));
-                                      EXPECT_EQ(findControl<QLineEdit>(sheets, "diameter")->text(),
-                                                QString::fromLatin1(row.diameter));
-                                      EXPECT_EQ(findControl<QComboBox>(sheets, "lineWidth")->currentIndex(),
-                                                row.lineIndex);
-                                      EXPECT_TRUE(findControl<QRadioButton>(sheets, "direct")->isChecked());
-                                      EXPECT_EQ(findControl<QComboBox>(sheets, "paper")->currentText(),
-                                                QString::fromLatin1(row.paper));
-                                  }});
+        ModalDialogs().runDuring(
+            [&] { QTest::mouseClick(control<QWidget>("datum"), Qt::LeftButton); },
+            {[&](QDialog& position) {
+                 ASSERT_TRUE(qobject_cast<SunPositionDialog*>(&position));
+                 auto* entry = findControl<TimeEntry>(position, QStringLiteral("time"));
+                 entry->setZone(row.typedIn);
+                 entry->setInstant(instant);
+                 auto* sheets = findControl<QPushButton>(position, QStringLiteral("sheetSet"));
+                 EXPECT_EQ(sheets->text(), QStringLiteral("Sada &listů…"));
+                 QTest::mouseClick(sheets, Qt::LeftButton);
+                 EXPECT_FALSE(position.isVisible());
+             },
+             [&](QDialog& sheets) {
+                 ASSERT_TRUE(qobject_cast<SheetSetDialog*>(&sheets));
+                 EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Sada listů"));
+                 EXPECT_EQ(findControl<QDateEdit>(sheets, "from")->date(), row.from);
+                 EXPECT_EQ(findControl<QDateEdit>(sheets, "to")->date(), row.from.addMonths(1).addDays(-1));
+                 EXPECT_EQ(findControl<QSpinBox>(sheets, "every")->value(), 1);
+                 EXPECT_EQ(findControl<QTimeEdit>(sheets, "time")->time(), row.time);
+                 EXPECT_EQ(findControl<QComboBox>(sheets, "zone")->currentText(), QString::fromLatin1(row.zone));
+                 EXPECT_EQ(findControl<QLineEdit>(sheets, "diameter")->text(), QString::fromLatin1(row.diameter));
+                 EXPECT_EQ(findControl<QComboBox>(sheets, "lineWidth")->currentIndex(), row.lineIndex);
+                 EXPECT_TRUE(findControl<QRadioButton>(sheets, "direct")->isChecked());
+                 EXPECT_EQ(findControl<QComboBox>(sheets, "paper")->currentText(), QString::fromLatin1(row.paper));
+             }});
     }
 }
 

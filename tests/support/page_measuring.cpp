@@ -140,8 +140,58 @@ void expectHundredMillimetreDiskAt8Mm(const Outline& outline, int dpi, double pe
 {
     EXPECT_NEAR(pixelsToMm(outline.left, dpi) + penMm / 2, 8.0, 0.3);
     EXPECT_NEAR(pixelsToMm(outline.top, dpi) + penMm / 2, 8.0, 0.3);
+    expectHundredMillimetreDisk(outline, dpi, penMm);
+}
+
+void expectHundredMillimetreDisk(const Outline& outline, int dpi, double penMm)
+{
     EXPECT_NEAR(pixelsToMm(outline.right - outline.left, dpi) - penMm, 100.0, 0.2);
     EXPECT_NEAR(pixelsToMm(outline.bottom - outline.top, dpi) - penMm, 100.0, 0.2);
+}
+
+std::optional<InkMargins> inkMarginsMm(const QImage& page, int dpi)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    int left = grey.width();
+    int top = grey.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (line[x] < 255) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return std::nullopt;
+    return InkMargins{pixelsToMm(left, dpi), pixelsToMm(top, dpi), pixelsToMm(grey.width() - 1 - right, dpi),
+                      pixelsToMm(grey.height() - 1 - bottom, dpi)};
+}
+
+std::optional<double> scaleBarLengthMm(const QImage& page, int dpi)
+{
+    const int shortest = mmToPixels(40, dpi);
+    auto longRun = [&](int y) -> std::optional<Run> {
+        for (const Run& run : darkRunsOnRow(page, y))
+            if (run.length >= shortest)
+                return run;
+        return std::nullopt;
+    };
+    int lowest = page.height() - 1;
+    while (lowest >= 0 && !longRun(lowest))
+        --lowest;
+    if (lowest < 0)
+        return std::nullopt;
+    int highest = lowest;
+    while (highest > 0 && longRun(highest - 1))
+        --highest;
+    const int middle = (highest + lowest) / 2;
+    const Run run = *longRun(middle);
+    return pixelsToMm(inkOnRow(page, middle, run.start - 4, run.start + run.length + 3), dpi);
 }
 
 } // namespace test_support

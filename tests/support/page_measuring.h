@@ -62,7 +62,23 @@ std::optional<Outline> measureOutlineNear(const QImage& image, QRectF expected, 
 
 // Checks a disk drawn at true size with a pen `penMm` wide: the centre line of
 // its stroke 8 mm ± 0.3 from the page's left and top edges, and 100 mm ± 0.2
-// across and high, as every saved and printed 100 mm drawing must have it.
+// across and high, as every printed 100 mm drawing must have it.
 void expectHundredMillimetreDiskAt8Mm(const Outline& outline, int dpi, double penMm);
+// The same for its size alone, wherever it lies.
+void expectHundredMillimetreDisk(const Outline& outline, int dpi, double penMm);
+
+// How far the ink on a page keeps from each of its edges, in millimetres:
+// from the edge to the first pixel that is not white. Nothing when the page
+// is blank.
+struct InkMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::optional<InkMargins> inkMarginsMm(const QImage& page, int dpi);
+
+// The length of the scale bar under a drawing, in millimetres: the lowest
+// run of dark pixels at least 40 mm long on a row, measured as the ink across
+// the middle row of the bar it belongs to, so that an anti-aliased end
+// counts for as much of its pixel as it covers. Nothing when there is none.
+std::optional<double> scaleBarLengthMm(const QImage& page, int dpi);
 
 } // namespace test_support
