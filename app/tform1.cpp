@@ -13,6 +13,7 @@
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
 #include "paint/tool_bar.h"
+#include "sheets/sheet_set_dialog.h"
 #include "view/window_placement.h"
 
 #include <QApplication>
@@ -278,9 +279,13 @@ void TForm1::datumClick()
     // is up, no other window takes input.
     std::optional<QDateTime> gridInstant;
     connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
+    std::optional<QDateTime> sheetsInstant;
+    connect(&dialog, &SunPositionDialog::sheetSetChosen, this, [&](const QDateTime& t) { sheetsInstant = t; });
     dialog.exec();
     if (gridInstant)
         openDateGrid(*gridInstant);
+    if (sheetsInstant)
+        openSheetSet(*sheetsInstant);
 }
 
 DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
@@ -288,6 +293,12 @@ DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
     auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
     window->show();
     return window;
+}
+
+void TForm1::openSheetSet(const QDateTime& instant)
+{
+    SheetSetDialog dialog(instant, Edit2->text(), lineIndex(), this);
+    dialog.exec();
 }
 
 void TForm1::ulozitClick()

@@ -48,12 +48,16 @@ public:
     void tiskClick();
     // Opens the dialog "Poloha Slunce" at the current time; its buttons
     // check a B radio item here, or close it and open the window "Síť pro
-    // datum" for its instant.
+    // datum" for its instant, or the dialog "Sada listů" from its date and
+    // hour.
     void datumClick();
     // Opens a window "Síť pro datum" for an instant, starting with this
     // window's diameter and line width; throws CommandError, and opens
     // nothing, when the diameter cannot be read or drawn.
     DateGridWindow* openDateGrid(const QDateTime& instant);
+    // Opens the dialog "Sada listů" from an instant's date and hour, with
+    // this window's diameter text and line width; returns when it closes.
+    void openSheetSet(const QDateTime& instant);
     void ulozitClick();
 
     // Prints one page on a printer that has been chosen already, without

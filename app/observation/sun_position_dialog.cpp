@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     connect(time_, &TimeEntry::zoneChanged, this, [](const QByteArray& zone) { rememberZone(zone); });
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
     connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
+    connect(sheetSet_, &QPushButton::clicked, this, &SunPositionDialog::chooseSheetSet);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -141,6 +143,9 @@ void SunPositionDialog::buildControls()
     dateGrid_ = new QPushButton(QStringLiteral("&Síť pro datum…"));
     dateGrid_->setObjectName(QStringLiteral("dateGrid"));
     dateGrid_->setToolTip(QStringLiteral("Otevře síť pro tento okamžik: přesné B0 a osa otočená o P"));
+    sheetSet_ = new QPushButton(QStringLiteral("Sada &listů…"));
+    sheetSet_->setObjectName(QStringLiteral("sheetSet"));
+    sheetSet_->setToolTip(QStringLiteral("Sada listů k zakreslování, jeden pro každý den od tohoto data, v jednom PDF"));
     close_ = new QPushButton(QStringLiteral("Zavřít"));
     close_->setObjectName(QStringLiteral("close"));
     auto* actions = new QHBoxLayout;
@@ -151,6 +156,7 @@ void SunPositionDialog::buildControls()
     // reaches after the row above.
     auto* gridAction = new QHBoxLayout;
     gridAction->addWidget(dateGrid_);
+    gridAction->addWidget(sheetSet_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -164,6 +170,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(time_->findChild<QWidget*>(QStringLiteral("now")), chooseB_);
     setTabOrder(chooseB_, close_);
     setTabOrder(close_, dateGrid_);
+    setTabOrder(dateGrid_, sheetSet_);
 }
 
 QDateTime SunPositionDialog::instant() const { return time_->instant(); }
@@ -192,6 +199,7 @@ void SunPositionDialog::showAcceptable(bool acceptable)
     values_->setEnabled(acceptable);
     chooseB_->setEnabled(acceptable);
     dateGrid_->setEnabled(acceptable);
+    sheetSet_->setEnabled(acceptable);
     chosenB_->clear();
 }
 
@@ -204,5 +212,17 @@ void SunPositionDialog::chooseB()
 void SunPositionDialog::chooseDateGrid()
 {
     emit dateGridChosen(time_->instant());
+    accept();
+}
+
+void SunPositionDialog::chooseSheetSet()
+{
+    // On the clocks the time was typed for, so that the sheets are for the
+    // same hour of each day on them.
+    const QDateTime utc = time_->instant();
+    const QByteArray zone = time_->zone();
+    emit sheetSetChosen(zone == TimeEntry::universalTimeZone ? utc.toUTC()
+                        : zone == TimeEntry::desktopZone     ? utc.toLocalTime()
+                                                             : utc.toTimeZone(QTimeZone(zone)));
     accept();
 }

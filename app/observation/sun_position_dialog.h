@@ -38,6 +38,11 @@ signals:
     // datum"; the dialog closes (accepted) right after, so that the window
     // can open where the modal dialog no longer blocks it.
     void dateGridChosen(const QDateTime& instant);
+    // The user asks for a set of sheets starting at the date and hour shown,
+    // in the dialog "Sada listů": the instant on the clocks it was typed for
+    // (in UTC, in local time, or in a zone). The dialog closes (accepted)
+    // right after, as for the grid of the instant.
+    void sheetSetChosen(const QDateTime& instant);
 
 private:
     void buildControls();
@@ -48,6 +53,7 @@ private:
     void showAcceptable(bool acceptable);
     void chooseB();
     void chooseDateGrid();
+    void chooseSheetSet();
 
     int bItem_ = 0;
 
@@ -61,5 +67,6 @@ private:
     QPushButton* chooseB_ = nullptr;
     QLabel* chosenB_ = nullptr;
     QPushButton* dateGrid_ = nullptr;
+    QPushButton* sheetSet_ = nullptr;
     QPushButton* close_ = nullptr;
 };

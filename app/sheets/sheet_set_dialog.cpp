@@ -1,0 +1,299 @@
+#include "sheets/sheet_set_dialog.h"
+
+#include "command/command_error.h"
+#include "command/command_runner.h"
+#include "command/str_to_int.h"
+#include "export/export_target.h"
+#include "export/save_command.h"
+#include "export/save_dialog.h"
+#include "paint/fonts.h"
+#include "sheets/sheet_set.h"
+#include "sheets/sheet_set_writer.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int defaultLineIndex = 2;
+// The longest step offered: a sheet a year.
+constexpr int longestStepDays = 366;
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QDateEdit* dateEdit(const char* name)
+{
+    auto* edit = named(new QDateEdit, name);
+    edit->setDisplayFormat(QStringLiteral("d. M. yyyy"));
+    edit->setDateRange(firstSheetDate, lastSheetDate);
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+// "1 list", "3 listy", "365 listů".
+QString sheetCount(int n)
+{
+    if (n == 1)
+        return QStringLiteral("1 list");
+    return (n >= 2 && n <= 4 ? QStringLiteral("%1 listy") : QStringLiteral("%1 listů")).arg(n);
+}
+
+// The proposed file name: the days, the diameter and a projection, e.g.
+// "listy-2027-01-01-2027-12-31-150mm".
+QString fileBaseName(const SheetSetRequest& request)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return QStringLiteral("listy-%1-%2-%3mm%4")
+        .arg(request.from.toString(format), request.to.toString(format))
+        .arg(request.diameterMm)
+        .arg(request.mirror ? QStringLiteral("-projekce") : QString());
+}
+
+// The zones offered: the desktop's first, then UTC, then every other zone
+// the system knows, by name.
+QList<QByteArray> offeredZones()
+{
+    const QByteArray desktop = QTimeZone::systemTimeZoneId();
+    QList<QByteArray> zones{desktop};
+    if (desktop != "UTC")
+        zones.append("UTC");
+    QList<QByteArray> others = QTimeZone::availableTimeZoneIds();
+    std::sort(others.begin(), others.end());
+    for (const QByteArray& id : others) {
+        if (!zones.contains(id))
+            zones.append(id);
+    }
+    return zones;
+}
+
+} // namespace
+
+SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameterText, int lineIndex, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SheetSetDialog"));
+    setWindowTitle(QStringLiteral("Sada listů"));
+    setFont(uiFont(14));
+    buildControls();
+    from_->setDate(instant.date());
+    to_->setDate(std::min(instant.date().addMonths(1).addDays(-1), lastSheetDate));
+    time_->setTime(QTime(instant.time().hour(), instant.time().minute()));
+    // The instant's zone: UTC, the desktop's for local time, or its own.
+    const QByteArray zone = instant.timeZone().id();
+    if (zone_->findData(zone) < 0)
+        zone_->addItem(QString::fromUtf8(zone), zone);
+    zone_->setCurrentIndex(zone_->findData(zone));
+    diameter_->setText(diameterText);
+    lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineIndexCount ? lineIndex : defaultLineIndex);
+    // The smallest paper that the first day's sheet fits, A4 when none does.
+    try {
+        SheetSetRequest first = request();
+        first.to = first.from;
+        for (const SheetPaper paper : {SheetPaper::A4, SheetPaper::A3}) {
+            first.paper = paper;
+            try {
+                prepareSheetSet(first);
+                paper_->setCurrentIndex(paper_->findData(static_cast<int>(paper)));
+                break;
+            } catch (const CommandError&) {
+            }
+        }
+    } catch (const CommandError&) {
+        // A diameter that cannot be read is reported when the set is saved.
+    }
+}
+
+void SheetSetDialog::buildControls()
+{
+    from_ = dateEdit("from");
+    to_ = dateEdit("to");
+    every_ = named(new QSpinBox, "every");
+    every_->setRange(1, longestStepDays);
+    every_->setToolTip(QStringLiteral("List pro každý n-tý den: 1 pro každý den, 7 pro jeden den v týdnu"));
+    time_ = named(new QTimeEdit, "time");
+    time_->setDisplayFormat(QStringLiteral("H:mm"));
+    zone_ = named(new QComboBox, "zone");
+    for (const QByteArray& id : offeredZones())
+        zone_->addItem(QString::fromUtf8(id), id);
+    zone_->setToolTip(QStringLiteral("Časové pásmo hodin, podle nichž se pozoruje; UTC pro světový čas"));
+    diameter_ = named(new QLineEdit, "diameter");
+    diameter_->setFixedWidth(80);
+    lineWidth_ = named(new QComboBox, "lineWidth");
+    for (int w = 1; w <= lineIndexCount; ++w)
+        lineWidth_->addItem(QString::number(w));
+    direct_ = named(new QRadioButton(QStringLiteral("Přímý pohled")), "direct");
+    direct_->setToolTip(QStringLiteral("Slunce, jak je vidět v dalekohledu: východ vlevo"));
+    projection_ = named(new QRadioButton(QStringLiteral("Projekce")), "projection");
+    projection_->setToolTip(QStringLiteral("Obraz Slunce promítnutý na stínítko: východ vpravo"));
+    viewItems_ = new QButtonGroup(this);
+    viewItems_->addButton(direct_);
+    viewItems_->addButton(projection_);
+    direct_->setChecked(true);
+    paper_ = named(new QComboBox, "paper");
+    for (const SheetPaper paper : sheetPapers)
+        paper_->addItem(paperName(paper), static_cast<int>(paper));
+
+    auto* days = new QHBoxLayout;
+    days->addWidget(from_);
+    days->addWidget(new QLabel(QStringLiteral("až")));
+    days->addWidget(to_);
+    days->addStretch(1);
+    auto* hour = new QHBoxLayout;
+    hour->addWidget(time_);
+    hour->addWidget(zone_, 1);
+    auto* views = new QHBoxLayout;
+    views->addWidget(direct_);
+    views->addWidget(projection_);
+    views->addStretch(1);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("&Dny:"), days);
+    form->addRow(QStringLiteral("&Krok ve dnech:"), every_);
+    form->addRow(QStringLiteral("&Čas:"), hour);
+    form->addRow(QStringLiteral("&Průměr mm:"), diameter_);
+    form->addRow(QStringLiteral("Šířka čár&y:"), lineWidth_);
+    form->addRow(QStringLiteral("Pohled:"), views);
+    form->addRow(QStringLiteral("P&apír:"), paper_);
+    // The labels' shortcuts lead to the first control of their row.
+    static_cast<QLabel*>(form->labelForField(days))->setBuddy(from_);
+    static_cast<QLabel*>(form->labelForField(hour))->setBuddy(time_);
+
+    progress_ = named(new QProgressBar, "progress");
+    progress_->setValue(0);
+    status_ = named(new QLabel, "status");
+    status_->setWordWrap(true);
+
+    save_ = named(new QPushButton(QStringLiteral("&Uložit…")), "save");
+    save_->setDefault(true);
+    save_->setToolTip(QStringLiteral("Zeptá se na soubor a uloží do něj sadu listů jako PDF"));
+    stop_ = named(new QPushButton(QStringLiteral("Z&rušit")), "stop");
+    stop_->setToolTip(QStringLiteral("Zastaví ukládání; nic se neuloží"));
+    stop_->setEnabled(false);
+    close_ = named(new QPushButton(QStringLiteral("Zavřít")), "close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(save_);
+    buttons->addWidget(stop_);
+    buttons->addStretch(1);
+    buttons->addWidget(close_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(progress_);
+    layout->addWidget(status_);
+    layout->addLayout(buttons);
+
+    connect(save_, &QPushButton::clicked, this, [this] { run([this] { saveClick(); }); });
+    connect(stop_, &QPushButton::clicked, this, [this] { run([this] { stopClick(); }); });
+    connect(close_, &QPushButton::clicked, this, &SheetSetDialog::reject);
+}
+
+bool SheetSetDialog::run(const std::function<void()>& command) { return runCommand(this, command); }
+
+SheetSetRequest SheetSetDialog::request() const
+{
+    SheetSetRequest r;
+    r.from = from_->date();
+    r.to = to_->date();
+    r.everyDays = every_->value();
+    r.time = time_->time();
+    r.zone = QTimeZone(zone_->currentData().toByteArray());
+    r.diameterMm = StrToInt(diameter_->text());
+    r.lineIndex = lineWidth_->currentIndex();
+    r.mirror = projection_->isChecked();
+    r.paper = static_cast<SheetPaper>(paper_->currentData().toInt());
+    return r;
+}
+
+void SheetSetDialog::saveClick()
+{
+    // A set that cannot be made is reported before a file is asked for.
+    const SheetSetRequest r = request();
+    prepareSheetSet(r);
+    SaveDrawingDialog dialog(this, saveFolder(), fileBaseName(r));
+    dialog.setWindowTitle(QStringLiteral("Uložit sadu listů"));
+    dialog.setNameFilters({exportFilter(ExportFormat::Pdf)});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.target().format != ExportFormat::Pdf)
+        throw CommandError(QStringLiteral("Sada listů se ukládá jen do PDF"));
+    if (writeTo(dialog.target().path))
+        setSaveFolder(QFileInfo(dialog.target().path).absolutePath());
+}
+
+bool SheetSetDialog::writeTo(const QString& path)
+{
+    const SheetSet set = prepareSheetSet(request());
+    stopAsked_ = false;
+    status_->clear();
+    setWriting(true);
+    bool written = false;
+    try {
+        written = writeSheetSet(set, path, [this](int done, int total) { return showProgress(done, total); });
+    } catch (...) {
+        setWriting(false);
+        progress_->setValue(0);
+        status_->setText(QStringLiteral("Nic nebylo uloženo."));
+        throw;
+    }
+    setWriting(false);
+    if (!written) {
+        progress_->setValue(0);
+        status_->setText(QStringLiteral("Zrušeno, nic nebylo uloženo."));
+        return false;
+    }
+    status_->setText(QStringLiteral("Uloženo: %1 do „%2“.")
+                         .arg(sheetCount(static_cast<int>(set.sheets.size())), QFileInfo(path).fileName()));
+    return true;
+}
+
+bool SheetSetDialog::showProgress(int done, int total)
+{
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    // The stop button and the window's close work between sheets.
+    QCoreApplication::processEvents();
+    return !stopAsked_;
+}
+
+void SheetSetDialog::stopClick() { stopAsked_ = true; }
+
+void SheetSetDialog::setWriting(bool writing)
+{
+    writing_ = writing;
+    for (QWidget* w : std::initializer_list<QWidget*>{from_, to_, every_, time_, zone_, diameter_, lineWidth_,
+                                                      direct_, projection_, paper_, save_, close_})
+        w->setEnabled(!writing);
+    stop_->setEnabled(writing);
+    if (writing)
+        stop_->setFocus();
+}
+
+void SheetSetDialog::reject()
+{
+    if (writing_) {
+        stopAsked_ = true;
+        return;
+    }
+    QDialog::reject();
+}
