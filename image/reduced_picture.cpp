@@ -1,0 +1,82 @@
+#include "reduced_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace image {
+
+namespace {
+
+// How many of a block's rows are read at least.
+constexpr int rowsPerBlock = 4;
+
+// Adds a row's finite samples to the column sums and counts. Written for
+// the compiler's vector instructions: a sample is finite when its exponent
+// bits are not all ones, and a mask of that keeps it or makes it 0.
+void addRow(const float* __restrict row, float* __restrict sums, std::int32_t* __restrict counts, std::size_t width)
+{
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t bits;
+        std::memcpy(&bits, row + x, sizeof bits);
+        const std::uint32_t finite = (bits & 0x7f800000u) != 0x7f800000u ? 0xffffffffu : 0u;
+        const std::uint32_t kept = bits & finite;
+        float value;
+        std::memcpy(&value, &kept, sizeof value);
+        sums[x] += value;
+        counts[x] -= static_cast<std::int32_t>(finite);
+    }
+}
+
+} // namespace
+
+ReducedPicture reducePicture(const Raster& picture, int maxSide)
+{
+    const int longer = std::max(picture.width, picture.height);
+    const int factor = std::max(1, (longer + maxSide - 1) / maxSide);
+    const int step = std::max(1, factor / rowsPerBlock);
+    const int rowsRead = (factor + step - 1) / step;
+
+    ReducedPicture reduced;
+    reduced.factor = factor;
+    reduced.rowCentre = 0.5 * step * (rowsRead - 1);
+    Raster& out = reduced.raster;
+    out.width = (picture.width + factor - 1) / factor;
+    out.height = (picture.height + factor - 1) / factor;
+    out.samples.assign(static_cast<std::size_t>(out.width) * out.height, 0.0f);
+
+    // Whole rows are added up column by column before the columns of each
+    // block are summed.
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    std::vector<float> sums(width);
+    std::vector<std::int32_t> counts(width);
+    for (int by = 0; by < out.height; ++by) {
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(counts.begin(), counts.end(), 0);
+        const int yEnd = std::min(picture.height, (by + 1) * factor);
+        for (int y = by * factor; y < yEnd; y += step)
+            addRow(picture.samples.data() + static_cast<std::size_t>(y) * width, sums.data(), counts.data(), width);
+        for (int bx = 0; bx < out.width; ++bx) {
+            const std::size_t xBegin = static_cast<std::size_t>(bx) * factor;
+            const std::size_t xEnd = std::min(width, xBegin + factor);
+            double sum = 0.0;
+            std::int64_t count = 0;
+            for (std::size_t x = xBegin; x < xEnd; ++x) {
+                sum += sums[x];
+                count += counts[x];
+            }
+            const double mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
+            out.samples[static_cast<std::size_t>(by) * out.width + bx] =
+                count > 0 && std::isfinite(mean) && std::fabs(mean) <= std::numeric_limits<float>::max()
+                    ? static_cast<float>(mean)
+                    : std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+    return reduced;
+}
+
+} // namespace image
