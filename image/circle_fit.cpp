@@ -124,11 +124,18 @@ std::optional<Disk> algebraicCircle(const std::vector<PicturePoint>& points)
     return Disk{cx, cy, std::sqrt(r2)};
 }
 
+// A distance in the scaled coordinates, where nothing overflows: faster
+// than std::hypot, which guards against that.
+double length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 double sumOfSquares(const std::vector<PicturePoint>& points, const Disk& c)
 {
     double sum = 0.0;
     for (const PicturePoint& p : points) {
-        const double e = std::hypot(p.x - c.cx, p.y - c.cy) - c.radius;
+        const double e = length(p.x - c.cx, p.y - c.cy) - c.radius;
         sum += e * e;
     }
     return sum;
@@ -145,7 +152,7 @@ Disk geometricCircle(const std::vector<PicturePoint>& points, Disk c)
         Vector3 jte{};
         for (const PicturePoint& p : points) {
             const double dx = p.x - c.cx, dy = p.y - c.cy;
-            const double d = std::hypot(dx, dy);
+            const double d = length(dx, dy);
             // A point at the centre itself pulls the radius only.
             const Vector3 j{d > 0.0 ? -dx / d : 0.0, d > 0.0 ? -dy / d : 0.0, -1.0};
             const double e = d - c.radius;

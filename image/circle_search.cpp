@@ -11,6 +11,10 @@ namespace image {
 
 namespace {
 
+// Beyond these many points the search works on a fixed choice of them
+// (noise gives hundreds of thousands of edges; a disk's limb in the reduced
+// copy, a few thousand), and scores its samples on fewer still.
+constexpr std::size_t maxPoints = 8000;
 constexpr std::size_t maxScoredPoints = 2000;
 constexpr int maxSamples = 600;
 constexpr int minSamples = 60;
@@ -116,12 +120,25 @@ Candidate refitted(std::span<const PicturePoint> points, Candidate c, const Circ
     return c;
 }
 
+// A fixed choice of `count` of the points, spread evenly through them.
+std::vector<PicturePoint> chosen(std::span<const PicturePoint> points, std::size_t count)
+{
+    std::vector<PicturePoint> some;
+    some.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        some.push_back(points[i * points.size() / count]);
+    return some;
+}
+
 } // namespace
 
-std::vector<Disk> searchCircles(std::span<const PicturePoint> points, const CircleSearch& search)
+std::vector<Disk> searchCircles(std::span<const PicturePoint> allPoints, const CircleSearch& search)
 {
-    if (points.size() < 3 || search.candidates < 1)
+    if (allPoints.size() < 3 || search.candidates < 1)
         return {};
+    const std::vector<PicturePoint> some =
+        allPoints.size() > maxPoints ? chosen(allPoints, maxPoints) : std::vector<PicturePoint>();
+    const std::span<const PicturePoint> points = some.empty() ? allPoints : std::span<const PicturePoint>(some);
     Random random;
     std::vector<PicturePoint> scored;
     if (points.size() > maxScoredPoints) {

@@ -27,9 +27,10 @@ struct CircleSearch {
 // than three points or when no circle qualifies.
 //
 // The sampling is seeded alike on every call: the same points give the
-// same circles. Its work grows with the number of points up to 2000 (beyond
-// that a fixed choice of 2000 of them scores the circles) and stops at 600
-// samples, or once the best circle makes a better one unlikely.
+// same circles. Its work grows with the number of points up to 8000 (of
+// more, it takes a fixed choice of 8000, and scores its samples on 2000 of
+// those) and stops at 600 samples, or once the best circle makes a better
+// one unlikely.
 std::vector<Disk> searchCircles(std::span<const PicturePoint> points, const CircleSearch& search);
 
 } // namespace image

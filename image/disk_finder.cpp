@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -33,6 +34,7 @@ constexpr double lineToRange = 0.04;
 constexpr double maxDrawingInk = 0.15;
 // How far from a circle in the copy its edge points may lie, in its samples.
 constexpr double photoTolerance = 1.0;
+constexpr std::size_t maxEdgePoints = 8000;
 constexpr double drawingTolerance = 1.5;
 constexpr int candidatesPerKind = 4;
 
@@ -44,12 +46,12 @@ constexpr double photoMargin = 10.0;
 constexpr double drawingMargin = 14.0;
 // The first measurement, from the rough centre, reads one ray for every 3
 // pixels of the limb up to 360 rays; the second, from the centre it gives,
-// up to 1440, and for a photo only as far from the limb as the first one's
-// scatter and the room for the limb's edge need.
+// up to 720, only as far from the limb as the first one's scatter and the
+// room for the limb need.
 constexpr double limbPerRay = 3.0;
 constexpr int minRays = 64;
 constexpr int maxFirstRays = 360;
-constexpr int maxRays = 1440;
+constexpr int maxRays = 720;
 constexpr double scatterMargin = 4.0;
 // A limb that no ray finds as a sharp edge or a thin line is sought again
 // as an edge or a line this many times as wide, and again.
@@ -95,23 +97,29 @@ struct Survey {
 Survey survey(const Raster& reduced)
 {
     Survey s;
-    const std::size_t n = reduced.samples.size();
-    const std::size_t stride = std::max<std::size_t>(1, n / statisticsSamples);
+    const std::vector<float>& samples = reduced.samples;
     std::size_t blank = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float v = reduced.samples[i];
+    float darkest = std::numeric_limits<float>::infinity(), brightest = -darkest;
+    for (float v : samples) {
         if (!finite(v)) {
             ++blank;
             continue;
         }
-        s.darkest = s.sorted.empty() ? v : std::min<double>(s.darkest, v);
-        s.brightest = s.sorted.empty() ? v : std::max<double>(s.brightest, v);
-        if (s.sorted.empty() || i % stride == 0)
-            s.sorted.push_back(v);
+        darkest = std::min(darkest, v);
+        brightest = std::max(brightest, v);
     }
-    s.blankShare = n > 0 ? static_cast<double>(blank) / static_cast<double>(n) : 0.0;
-    if (s.sorted.empty())
+    if (blank == samples.size())
         return s;
+    s.blankShare = static_cast<double>(blank) / static_cast<double>(samples.size());
+    s.darkest = darkest;
+    s.brightest = brightest;
+    const std::size_t stride = std::max<std::size_t>(1, samples.size() / statisticsSamples);
+    for (std::size_t i = 0; i < samples.size(); i += stride) {
+        if (finite(samples[i]))
+            s.sorted.push_back(samples[i]);
+    }
+    if (s.sorted.empty())
+        s.sorted.push_back(darkest);
     std::sort(s.sorted.begin(), s.sorted.end());
     s.low = quantile(s.sorted, 0.005);
     s.median = quantile(s.sorted, 0.5);
@@ -129,13 +137,21 @@ double photoBackground(const Survey& s)
 }
 
 // Where the reduced copy crosses a level between neighbouring samples,
-// interpolated between their centres, in picture coordinates.
-void addCrossings(const ReducedPicture& reduced, double level, double blank, std::vector<PicturePoint>& points)
+// interpolated between their centres, in picture coordinates; every
+// `stride`-th of them. Returns how many crossings there are.
+std::size_t addCrossings(const ReducedPicture& reduced, double level, double blank, std::size_t stride,
+                         std::vector<PicturePoint>* points)
 {
     const Raster& r = reduced.raster;
     const auto value = [&](int x, int y) {
         const float v = r.at(x, y);
         return finite(v) ? static_cast<double>(v) : blank;
+    };
+    std::size_t count = 0;
+    const auto add = [&](double x, double y) {
+        if (points && count % stride == 0)
+            points->push_back(reduced.pictureOf(x, y));
+        ++count;
     };
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
@@ -143,15 +159,16 @@ void addCrossings(const ReducedPicture& reduced, double level, double blank, std
             if (x + 1 < r.width) {
                 const double b = value(x + 1, y);
                 if ((a >= level) != (b >= level))
-                    points.push_back(reduced.pictureOf(x + (level - a) / (b - a), y));
+                    add(x + (level - a) / (b - a), y);
             }
             if (y + 1 < r.height) {
                 const double b = value(x, y + 1);
                 if ((a >= level) != (b >= level))
-                    points.push_back(reduced.pictureOf(x, y + (level - a) / (b - a)));
+                    add(x, y + (level - a) / (b - a));
             }
         }
     }
+    return count;
 }
 
 // A photo's edges in the reduced copy: the edges of what is brighter than
@@ -174,8 +191,13 @@ std::vector<PicturePoint> photoEdges(const ReducedPicture& reduced, const Survey
         if (const auto classes = otsuClasses(withBlank))
             levels.push_back(classes->darkMean + edgeLevel * (classes->brightMean - classes->darkMean));
     }
-    for (double level : levels)
-        addCrossings(reduced, level, blank, points);
+    // A noisy picture crosses a level everywhere: of more crossings than a
+    // limb makes in the copy, an even choice.
+    for (double level : levels) {
+        const std::size_t count = addCrossings(reduced, level, blank, 1, nullptr);
+        const std::size_t stride = std::max<std::size_t>(1, count / maxEdgePoints);
+        addCrossings(reduced, level, blank, stride, &points);
+    }
     return points;
 }
 
@@ -227,8 +249,10 @@ std::optional<CircleFit> clippedFit(std::vector<PicturePoint>& points)
         if (!fit)
             return std::nullopt;
         distance.clear();
-        for (const PicturePoint& p : points)
-            distance.push_back(std::fabs(std::hypot(p.x - fit->disk.cx, p.y - fit->disk.cy) - fit->disk.radius));
+        for (const PicturePoint& p : points) {
+            const double dx = p.x - fit->disk.cx, dy = p.y - fit->disk.cy;
+            distance.push_back(std::fabs(std::sqrt(dx * dx + dy * dy) - fit->disk.radius));
+        }
         std::vector<double> order = distance;
         const auto middle = order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2);
         std::nth_element(order.begin(), middle, order.end());
@@ -287,8 +311,8 @@ std::optional<FoundDisk> refineAt(const Raster& picture, DiskKind kind, const Di
         return std::nullopt;
     cast.guess = first->disk;
     cast.rays = rayCount(first->disk.radius, maxRays);
-    if (kind == DiskKind::Photo)
-        cast.margin = std::min(cast.margin, cast.edgeScale * photoMargin + scatterMargin * first->rmsPx);
+    const double room = kind == DiskKind::Photo ? photoMargin : drawingMargin;
+    cast.margin = std::min(cast.margin, cast.edgeScale * room + scatterMargin * first->rmsPx);
     return measureLimb(picture, kind, cast);
 }
 

@@ -172,24 +172,27 @@ std::optional<double> stepEdge(const std::vector<double>& profile, int scale)
     return crossing;
 }
 
-double median(std::vector<double> values)
+// The median of values, reordering a scratch copy of them.
+double median(const std::vector<double>& values, std::vector<double>& scratch)
 {
-    const auto middle = values.begin() + values.size() / 2;
-    std::nth_element(values.begin(), middle, values.end());
+    scratch.assign(values.begin(), values.end());
+    const auto middle = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
+    std::nth_element(scratch.begin(), middle, scratch.end());
     return *middle;
 }
 
 // Where the middle of a drawing's line lies along a profile, as a fractional
 // index: the centroid of its darkness below the paper, of the darkest line
 // if the ray crosses more than one.
-std::optional<double> lineCentre(const std::vector<double>& profile, double minDepth)
+std::optional<double> lineCentre(const std::vector<double>& profile, double minDepth, std::vector<double>& scratch,
+                                 std::vector<double>& deviation)
 {
     const int n = static_cast<int>(profile.size());
-    const double paper = median(profile);
-    std::vector<double> deviation(profile.size());
+    const double paper = median(profile, scratch);
+    deviation.resize(profile.size());
     for (int i = 0; i < n; ++i)
         deviation[i] = std::fabs(profile[i] - paper);
-    const double noise = madToSigma * median(deviation);
+    const double noise = madToSigma * median(deviation, scratch);
     const double depth = std::max(minDepthToNoise * noise, minDepth);
     if (!(depth > 0.0))
         return std::nullopt;
@@ -234,6 +237,7 @@ LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast)
     const double start = std::max(0.0, cast.guess.radius - cast.margin);
     const double end = cast.guess.radius + cast.margin;
     std::vector<double> profile(static_cast<std::size_t>((end - start) / sampleStep) + 1);
+    std::vector<double> scratch, deviation;
     limb.points.reserve(static_cast<std::size_t>(cast.rays));
     for (int k = 0; k < cast.rays; ++k) {
         const double angle = 2.0 * std::numbers::pi * k / cast.rays;
@@ -242,7 +246,7 @@ LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast)
         if (!readRay(sampler, ray, profile))
             continue;
         ++limb.raysInPicture;
-        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.edgeScale) : lineCentre(profile, cast.minLineDepth);
+        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.edgeScale) : lineCentre(profile, cast.minLineDepth, scratch, deviation);
         if (!index)
             continue;
         const double at = start + *index * sampleStep;

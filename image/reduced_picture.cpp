@@ -13,7 +13,7 @@ namespace image {
 namespace {
 
 // How many of a block's rows are read at least.
-constexpr int rowsPerBlock = 4;
+constexpr int rowsPerBlock = 2;
 
 // Adds a row's finite samples to the column sums and counts. Written for
 // the compiler's vector instructions: a sample is finite when its exponent
