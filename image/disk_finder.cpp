@@ -34,9 +34,11 @@ constexpr double lineToRange = 0.04;
 constexpr double maxDrawingInk = 0.15;
 // How far from a circle in the copy its edge points may lie, in its samples.
 constexpr double photoTolerance = 1.0;
-constexpr std::size_t maxEdgePoints = 8000;
 constexpr double drawingTolerance = 1.5;
+// The circles tried for each kind of picture, best first.
 constexpr int candidatesPerKind = 4;
+// A disk's limb crosses a level in the copy a few thousand times at most.
+constexpr std::size_t maxEdgePoints = 8000;
 
 constexpr double minRadius = 8.0;
 // Along each ray the limb is sought this far on either side of the rough
@@ -89,9 +91,7 @@ struct Survey {
     double blankShare = 0.0;    // the share of the copy's samples that are blank
     double darkest = 0.0;       // of all finite samples
     double brightest = 0.0;     // of all finite samples
-    double low = 0.0;           // 0.5 % quantile
     double median = 0.0;
-    double high = 0.0;          // 99.5 % quantile
 };
 
 Survey survey(const Raster& reduced)
@@ -121,9 +121,7 @@ Survey survey(const Raster& reduced)
     if (s.sorted.empty())
         s.sorted.push_back(darkest);
     std::sort(s.sorted.begin(), s.sorted.end());
-    s.low = quantile(s.sorted, 0.005);
     s.median = quantile(s.sorted, 0.5);
-    s.high = quantile(s.sorted, 0.995);
     return s;
 }
 
@@ -172,9 +170,10 @@ std::size_t addCrossings(const ReducedPicture& reduced, double level, double bla
 }
 
 // A photo's edges in the reduced copy: the edges of what is brighter than
-// the sky. Where the picture has blank samples, these are taken both with
-// the blank as sky and with the finite samples alone, since the blank
-// samples may be the sky around a disk or corners beyond a sky of its own.
+// the sky. Where the picture has blank samples, the level between sky and
+// disk is taken both with them, as the no-light they stand for, and without
+// them: they may be the sky around a disk or corners beyond a sky of its
+// own.
 std::vector<PicturePoint> photoEdges(const ReducedPicture& reduced, const Survey& s)
 {
     std::vector<PicturePoint> points;
