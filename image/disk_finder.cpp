@@ -88,7 +88,7 @@ bool finite(float v)
 // What the reduced copy's finite samples say about the picture.
 struct Survey {
     std::vector<double> sorted; // finite samples, at most statisticsSamples of them, ascending
-    double blankShare = 0.0;    // the share of the copy's samples that are blank
+    std::size_t blanks = 0;     // blank samples among those read for `sorted`
     double darkest = 0.0;       // of all finite samples
     double brightest = 0.0;     // of all finite samples
     double median = 0.0;
@@ -110,13 +110,14 @@ Survey survey(const Raster& reduced)
     }
     if (blank == samples.size())
         return s;
-    s.blankShare = static_cast<double>(blank) / static_cast<double>(samples.size());
     s.darkest = darkest;
     s.brightest = brightest;
     const std::size_t stride = std::max<std::size_t>(1, samples.size() / statisticsSamples);
     for (std::size_t i = 0; i < samples.size(); i += stride) {
         if (finite(samples[i]))
             s.sorted.push_back(samples[i]);
+        else
+            ++s.blanks;
     }
     if (s.sorted.empty())
         s.sorted.push_back(darkest);
@@ -181,11 +182,9 @@ std::vector<PicturePoint> photoEdges(const ReducedPicture& reduced, const Survey
     std::vector<double> levels;
     if (const auto classes = otsuClasses(s.sorted))
         levels.push_back(classes->darkMean + edgeLevel * (classes->brightMean - classes->darkMean));
-    if (s.blankShare > 0.0) {
-        // The blank samples in their share, below all the finite ones.
-        const auto blanks = static_cast<std::size_t>(
-            std::min(1e7, std::round(s.blankShare / (1.0 - s.blankShare) * static_cast<double>(s.sorted.size()))));
-        std::vector<double> withBlank(blanks, blank);
+    if (s.blanks > 0) {
+        // No light lies at or below every finite sample: still in order.
+        std::vector<double> withBlank(s.blanks, blank);
         withBlank.insert(withBlank.end(), s.sorted.begin(), s.sorted.end());
         if (const auto classes = otsuClasses(withBlank))
             levels.push_back(classes->darkMean + edgeLevel * (classes->brightMean - classes->darkMean));

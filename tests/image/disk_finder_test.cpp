@@ -62,7 +62,8 @@ Raster jpeg(const synthetic::Photo& p, int quality)
 TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
 {
     const Disk small{600.3, 540.7, 500.2}, large{2050.4, 2040.1, 1990.6}, offCentre{1400.6, 650.2, 812.4},
-        cut{2500.4, 900.1, 1200.6}, projected{700.5, 620.25, 540.8}, blankSky{1100.7, 1000.2, 900.9};
+        cut{2500.4, 900.1, 1200.6}, projected{700.5, 620.25, 540.8}, blankSky{1100.7, 1000.2, 900.9},
+        turned{1510.3, 1490.8, 500.6};
     const PhotoRow rows[] = {
         {"radius 500, JPEG", [&] { return jpeg(photoOf(1200, 1100, small), 85); }, small},
         {"radius 2000 filling a 4096 picture, JPEG", [&] { return jpeg(photoOf(4096, 4096, large), 85); }, large},
@@ -118,6 +119,25 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
              return r;
          },
          blankSky},
+        // A FITS image turned to have solar north up: blank corners beyond
+        // a sky that is bright in the file's units, which the blank samples
+        // are darker than.
+        {"blank corners around a bright sky",
+         [&] {
+             auto p = photoOf(3000, 3000, turned);
+             p.sky = 12000.0;
+             p.centre = 20000.0;
+             p.noise = 80.0;
+             Raster r = synthetic::photo(p);
+             for (int y = 0; y < r.height; ++y) {
+                 for (int x = 0; x < r.width; ++x) {
+                     if (std::fabs(x - 1500.0) + std::fabs(y - 1500.0) > 1100.0)
+                         r.samples[static_cast<std::size_t>(y) * r.width + x] = nan;
+                 }
+             }
+             return r;
+         },
+         turned},
     };
     for (const PhotoRow& row : rows) {
         SCOPED_TRACE(row.name);
