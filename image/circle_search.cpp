@@ -77,6 +77,12 @@ struct Candidate {
     std::size_t score = 0;
 };
 
+void bestFirst(std::vector<Candidate>& candidates)
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+}
+
 // Keeps the best distinct candidates, best first.
 void keep(std::vector<Candidate>& best, const Candidate& c, const CircleSearch& search)
 {
@@ -84,12 +90,12 @@ void keep(std::vector<Candidate>& best, const Candidate& c, const CircleSearch& 
         if (sameCircle(b.disk, c.disk, search.tolerance)) {
             if (c.score > b.score)
                 b = c;
-            std::stable_sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+            bestFirst(best);
             return;
         }
     }
     best.push_back(c);
-    std::stable_sort(best.begin(), best.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+    bestFirst(best);
     if (best.size() > static_cast<std::size_t>(search.candidates))
         best.pop_back();
 }

@@ -246,7 +246,8 @@ LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast)
         if (!readRay(sampler, ray, profile))
             continue;
         ++limb.raysInPicture;
-        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.edgeScale) : lineCentre(profile, cast.minLineDepth, scratch, deviation);
+        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.edgeScale)
+                                                   : lineCentre(profile, cast.minLineDepth, scratch, deviation);
         if (!index)
             continue;
         const double at = start + *index * sampleStep;

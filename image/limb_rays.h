@@ -31,9 +31,9 @@ struct LimbPoints {
 // Each ray reads the picture every half pixel, interpolating bilinearly, as
 // the mean of three parallel lines one pixel apart. A photo's limb is where
 // the brightness falls fastest over 2 * edgeScale pixels; it needs
-// 7 * edgeScale pixels of the ray on either side of it, and an edge blurred
-// by a Gaussian of sigma up to about 1.5 * edgeScale pixels. A drawing's
-// line needs three times its width of the ray in all.
+// 7 * edgeScale pixels of the ray on either side of it, and takes an edge
+// blurred by a Gaussian of sigma up to about 2 * edgeScale pixels. A
+// drawing's line needs three times its width of the ray in all.
 LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast);
 
 } // namespace image

@@ -36,33 +36,34 @@ void addRow(const float* __restrict row, float* __restrict sums, std::int32_t* _
 
 ReducedPicture reducePicture(const Raster& picture, int maxSide)
 {
-    const int longer = std::max(picture.width, picture.height);
-    const int factor = std::max(1, (longer + maxSide - 1) / maxSide);
-    const int step = std::max(1, factor / rowsPerBlock);
-    const int rowsRead = (factor + step - 1) / step;
+    // In 64 bits: a side near the largest int must not overflow.
+    const std::int64_t width = picture.width, height = picture.height;
+    const std::int64_t factor = std::max<std::int64_t>(1, (std::max(width, height) + maxSide - 1) / maxSide);
+    const std::int64_t step = std::max<std::int64_t>(1, factor / rowsPerBlock);
+    const std::int64_t rowsRead = (factor + step - 1) / step;
 
     ReducedPicture reduced;
-    reduced.factor = factor;
-    reduced.rowCentre = 0.5 * step * (rowsRead - 1);
+    reduced.factor = static_cast<int>(factor);
+    reduced.rowCentre = 0.5 * static_cast<double>(step * (rowsRead - 1));
     Raster& out = reduced.raster;
-    out.width = (picture.width + factor - 1) / factor;
-    out.height = (picture.height + factor - 1) / factor;
-    out.samples.assign(static_cast<std::size_t>(out.width) * out.height, 0.0f);
+    out.width = static_cast<int>((width + factor - 1) / factor);
+    out.height = static_cast<int>((height + factor - 1) / factor);
+    out.samples.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0.0f);
 
     // Whole rows are added up column by column before the columns of each
     // block are summed.
-    const std::size_t width = static_cast<std::size_t>(picture.width);
-    std::vector<float> sums(width);
-    std::vector<std::int32_t> counts(width);
-    for (int by = 0; by < out.height; ++by) {
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<float> sums(columns);
+    std::vector<std::int32_t> counts(columns);
+    for (std::int64_t by = 0; by < out.height; ++by) {
         std::fill(sums.begin(), sums.end(), 0.0f);
         std::fill(counts.begin(), counts.end(), 0);
-        const int yEnd = std::min(picture.height, (by + 1) * factor);
-        for (int y = by * factor; y < yEnd; y += step)
-            addRow(picture.samples.data() + static_cast<std::size_t>(y) * width, sums.data(), counts.data(), width);
-        for (int bx = 0; bx < out.width; ++bx) {
-            const std::size_t xBegin = static_cast<std::size_t>(bx) * factor;
-            const std::size_t xEnd = std::min(width, xBegin + factor);
+        const std::int64_t yEnd = std::min(height, (by + 1) * factor);
+        for (std::int64_t y = by * factor; y < yEnd; y += step)
+            addRow(picture.samples.data() + static_cast<std::size_t>(y) * columns, sums.data(), counts.data(), columns);
+        for (std::int64_t bx = 0; bx < out.width; ++bx) {
+            const auto xBegin = static_cast<std::size_t>(bx * factor);
+            const std::size_t xEnd = std::min(columns, xBegin + static_cast<std::size_t>(factor));
             double sum = 0.0;
             std::int64_t count = 0;
             for (std::size_t x = xBegin; x < xEnd; ++x) {
@@ -70,7 +71,7 @@ ReducedPicture reducePicture(const Raster& picture, int maxSide)
                 count += counts[x];
             }
             const double mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
-            out.samples[static_cast<std::size_t>(by) * out.width + bx] =
+            out.samples[static_cast<std::size_t>(by * out.width + bx)] =
                 count > 0 && std::isfinite(mean) && std::fabs(mean) <= std::numeric_limits<float>::max()
                     ? static_cast<float>(mean)
                     : std::numeric_limits<float>::quiet_NaN();

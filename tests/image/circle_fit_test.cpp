@@ -95,7 +95,8 @@ TEST(CircleFitTest, ScatteredPointsGetTheLeastSquaresCircle)
         EXPECT_NEAR(fit->rmsPx, std::sqrt(least / points.size()), 1e-9);
         for (const double step : {1e-3, 1e-2}) {
             for (const Disk& d : {Disk{step, 0, 0}, Disk{-step, 0, 0}, Disk{0, step, 0}, Disk{0, -step, 0},
-                                  Disk{0, 0, step}, Disk{0, 0, -step}, Disk{step, step, step}, Disk{-step, step, -step}}) {
+                                  Disk{0, 0, step}, Disk{0, 0, -step}, Disk{step, step, step},
+                                  Disk{-step, step, -step}}) {
                 const Disk moved{fit->disk.cx + d.cx, fit->disk.cy + d.cy, fit->disk.radius + d.radius};
                 EXPECT_GE(sumOfSquares(points, moved), least * (1.0 - 1e-12)) << "moved by " << step;
             }

@@ -223,6 +223,14 @@ Raster filled(int width, int height, const std::function<float(int, int)>& value
     return r;
 }
 
+// A bright square on a dark sky, of half the given side, in the middle.
+Raster square(int width, int height, int half)
+{
+    return filled(width, height, [=](int x, int y) {
+        return std::abs(x - width / 2) < half && std::abs(y - height / 2) < half ? 200.0f : 10.0f;
+    });
+}
+
 TEST(DiskFinderTest, APictureWithoutADiskGivesNothing)
 {
     const struct {
@@ -244,10 +252,8 @@ TEST(DiskFinderTest, APictureWithoutADiskGivesNothing)
                  return static_cast<float>(220.0 * std::exp(-(std::pow(x - 500.0, 2) + std::pow(y - 480.0, 2)) / 2e5));
              });
          }},
-        {"a bright square",
-         [] { return filled(1000, 800, [](int x, int y) { return std::abs(x - 500) < 250 && std::abs(y - 400) < 250 ? 200.0f : 10.0f; }); }},
-        {"a large bright square",
-         [] { return filled(4000, 3000, [](int x, int y) { return std::abs(x - 2000) < 1400 && std::abs(y - 1500) < 1400 ? 200.0f : 10.0f; }); }},
+        {"a bright square", [] { return square(1000, 800, 250); }},
+        {"a large bright square", [] { return square(4000, 3000, 1400); }},
         {"a square drawn on paper",
          [] {
              synthetic::Drawing d = sheetWith({1240.0, 1700.0, 0.0}, 0.4);
@@ -283,13 +289,16 @@ TEST(DiskFinderTest, AnyRasterIsSafe)
         Finds finds;
     } rows[] = {
         {"1 x 1", [] { return filled(1, 1, [](int, int) { return 1.0f; }); }, Finds::nothing},
-        {"a row", [] { return filled(5000, 1, [](int x, int) { return x % 7 == 0 ? 255.0f : 0.0f; }); }, Finds::nothing},
+        {"a row", [] { return filled(5000, 1, [](int x, int) { return x % 7 == 0 ? 255.0f : 0.0f; }); },
+         Finds::nothing},
         {"a column", [] { return filled(1, 5000, [](int, int y) { return static_cast<float>(y); }); }, Finds::nothing},
-        {"7 x 7 with a dot", [] { return filled(7, 7, [](int x, int y) { return x == 3 && y == 3 ? 9.0f : 0.0f; }); }, Finds::nothing},
+        {"7 x 7 with a dot", [] { return filled(7, 7, [](int x, int y) { return x == 3 && y == 3 ? 9.0f : 0.0f; }); },
+         Finds::nothing},
         {"fewer samples than pixels", [] { return Raster{100, 100, std::vector<float>(50, 1.0f)}; }, Finds::nothing},
         {"negative size", [] { return Raster{-5, 10, {}}; }, Finds::nothing},
         {"all blank", [] { return filled(400, 300, [](int, int) { return nan; }); }, Finds::nothing},
-        {"all infinite", [] { return filled(400, 300, [](int x, int) { return x % 2 ? inf : -inf; }); }, Finds::nothing},
+        {"all infinite", [] { return filled(400, 300, [](int x, int) { return x % 2 ? inf : -inf; }); },
+         Finds::nothing},
         {"the extremes of a float",
          [] { return filled(400, 300, [](int x, int y) { return (x * 7 + y * 3) % 5 ? FLT_MAX : -FLT_MAX; }); },
          Finds::nothing},

@@ -230,7 +230,8 @@ std::vector<Stroke> letter(char c, image::PicturePoint middle, double size)
         return {{at(1, -1), at(-1, -1)}, {at(-1, -1), at(-1, 0)}, {at(-1, 0), at(1, 0)}, {at(1, 0), at(1, 1)},
                 {at(1, 1), at(-1, 1)}};
     case 'W':
-        return {{at(-1, -1), at(-0.5, 1)}, {at(-0.5, 1), at(0, -0.2)}, {at(0, -0.2), at(0.5, 1)}, {at(0.5, 1), at(1, -1)}};
+        return {{at(-1, -1), at(-0.5, 1)}, {at(-0.5, 1), at(0, -0.2)}, {at(0, -0.2), at(0.5, 1)},
+                {at(0.5, 1), at(1, -1)}};
     default:
         return {};
     }
