@@ -221,10 +221,11 @@ void BM_FindDisk_Drawing(benchmark::State& state)
 }
 BENCHMARK(BM_FindDisk_Drawing)->Name("BM_FindDisk/drawing300dpi")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// findDisk beside the decoding of the same picture.
+// findDisk beside the decoding of the same picture, by the names the
+// library reports for benchmarks timed by the wall clock.
 const Comparison comparisons[] = {
-    {"BM_FindDisk/fits4096", "BM_ReadFits/4096"},
-    {"BM_FindDisk/jpeg6000x4000", "BM_DecodeJpeg/6000x4000"},
+    {"BM_FindDisk/fits4096/real_time", "BM_ReadFits/4096/real_time"},
+    {"BM_FindDisk/jpeg6000x4000/real_time", "BM_DecodeJpeg/6000x4000/real_time"},
 };
 
 } // namespace

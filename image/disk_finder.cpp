@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace {
 // The rough search works on a copy of at most this many samples a side.
 constexpr int reducedSide = 512;
 // Its statistics read at most this many of the copy's samples.
-constexpr std::size_t statisticsSamples = 16384;
+constexpr std::size_t statisticsSamples = 8192;
 // Where a photo's edges are taken in the copy: a quarter of the way from
 // the sky's mean brightness to the disk's, below the limb of a disk whose
 // limb darkening leaves it at 40 % of its centre's brightness.
@@ -89,29 +88,19 @@ bool finite(float v)
 struct Survey {
     std::vector<double> sorted; // finite samples, at most statisticsSamples of them, ascending
     std::size_t blanks = 0;     // blank samples among those read for `sorted`
-    double darkest = 0.0;       // of all finite samples
-    double brightest = 0.0;     // of all finite samples
+    double darkest = 0.0;       // of all the copy's finite samples
+    double brightest = 0.0;     // of all the copy's finite samples
     double median = 0.0;
 };
 
-Survey survey(const Raster& reduced)
+Survey survey(const ReducedPicture& reduced)
 {
     Survey s;
-    const std::vector<float>& samples = reduced.samples;
-    std::size_t blank = 0;
-    float darkest = std::numeric_limits<float>::infinity(), brightest = -darkest;
-    for (float v : samples) {
-        if (!finite(v)) {
-            ++blank;
-            continue;
-        }
-        darkest = std::min(darkest, v);
-        brightest = std::max(brightest, v);
-    }
-    if (blank == samples.size())
+    const std::vector<float>& samples = reduced.raster.samples;
+    if (reduced.blanks == samples.size())
         return s;
-    s.darkest = darkest;
-    s.brightest = brightest;
+    s.darkest = reduced.darkest;
+    s.brightest = reduced.brightest;
     const std::size_t stride = std::max<std::size_t>(1, samples.size() / statisticsSamples);
     for (std::size_t i = 0; i < samples.size(); i += stride) {
         if (finite(samples[i]))
@@ -120,7 +109,7 @@ Survey survey(const Raster& reduced)
             ++s.blanks;
     }
     if (s.sorted.empty())
-        s.sorted.push_back(darkest);
+        s.sorted.push_back(s.darkest);
     std::sort(s.sorted.begin(), s.sorted.end());
     s.median = quantile(s.sorted, 0.5);
     return s;
@@ -377,7 +366,7 @@ std::optional<FoundDisk> findDisk(const Raster& picture)
         picture.samples.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
         return std::nullopt;
     const ReducedPicture reduced = reducePicture(picture, reducedSide);
-    const Survey s = survey(reduced.raster);
+    const Survey s = survey(reduced);
     if (s.sorted.empty() || !(s.brightest > s.darkest))
         return std::nullopt;
     if (looksDrawn(s)) {

@@ -52,6 +52,7 @@ ReducedPicture reducePicture(const Raster& picture, int maxSide)
 
     // Whole rows are added up column by column before the columns of each
     // block are summed.
+    float darkest = std::numeric_limits<float>::infinity(), brightest = -darkest;
     const auto columns = static_cast<std::size_t>(width);
     std::vector<float> sums(columns);
     std::vector<std::int32_t> counts(columns);
@@ -71,11 +72,20 @@ ReducedPicture reducePicture(const Raster& picture, int maxSide)
                 count += counts[x];
             }
             const double mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
-            out.samples[static_cast<std::size_t>(by * out.width + bx)] =
-                count > 0 && std::isfinite(mean) && std::fabs(mean) <= std::numeric_limits<float>::max()
-                    ? static_cast<float>(mean)
-                    : std::numeric_limits<float>::quiet_NaN();
+            float& at = out.samples[static_cast<std::size_t>(by * out.width + bx)];
+            if (count > 0 && std::isfinite(mean) && std::fabs(mean) <= std::numeric_limits<float>::max()) {
+                at = static_cast<float>(mean);
+                darkest = std::min(darkest, at);
+                brightest = std::max(brightest, at);
+            } else {
+                at = std::numeric_limits<float>::quiet_NaN();
+                ++reduced.blanks;
+            }
         }
+    }
+    if (reduced.blanks < out.samples.size()) {
+        reduced.darkest = darkest;
+        reduced.brightest = brightest;
     }
     return reduced;
 }

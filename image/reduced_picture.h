@@ -6,6 +6,8 @@
 #include "picture_view.h"
 #include "raster.h"
 
+#include <cstddef>
+
 namespace image {
 
 // Each sample of `raster` is the mean of the finite samples of a block of
@@ -19,6 +21,9 @@ struct ReducedPicture {
     int factor = 1;
     Raster raster;
     double rowCentre = 0.0; // the mean offset of a block's rows read, from its first row
+    std::size_t blanks = 0; // samples of `raster` that are NaN
+    float darkest = 0.0f;   // the least and greatest finite sample of `raster`,
+    float brightest = 0.0f; // both 0 when there is none
 
     // The picture coordinates of a point of the reduced copy, given in the
     // reduced copy's coordinates.
