@@ -90,8 +90,9 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
          small},
         {"cut by two of the picture's edges, JPEG", [&] { return jpeg(photoOf(3000, 2000, cut), 85); }, cut},
         // A phone's photo of the projection screen: a grey screen around a
-        // dimmer disk, limb darkening of two terms.
-        {"projection screen, two-term limb darkening, JPEG",
+        // dimmer disk, limb darkening of two terms, and the screen's dark
+        // frame across the disk's right edge.
+        {"projection screen and its frame, two-term limb darkening, JPEG",
          [&] {
              auto p = photoOf(1400, 1250, projected);
              p.sky = 70.0;
@@ -99,7 +100,12 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
              p.u1 = 0.4;
              p.u2 = 0.2;
              p.noise = 5.0;
-             return jpeg(p, 75);
+             Raster r = synthetic::photo(p);
+             for (int y = 0; y < r.height; ++y) {
+                 for (int x = static_cast<int>(projected.cx + 0.9 * projected.radius); x < r.width; ++x)
+                     r.samples[static_cast<std::size_t>(y) * r.width + x] = 25.0f;
+             }
+             return synthetic::jpegCompressed(r, 75);
          },
          projected},
         // A FITS image whose pixels off the disk are blank, in its own units.
