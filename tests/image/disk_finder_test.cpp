@@ -15,6 +15,7 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <tuple>
 
 using namespace image;
 
@@ -48,7 +49,7 @@ synthetic::Photo photoOf(int width, int height, Disk disk)
     return p;
 }
 
-struct PhotoRow {
+struct PictureRow {
     const char* name;
     std::function<Raster()> make;
     Disk truth;
@@ -64,7 +65,7 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
     const Disk small{600.3, 540.7, 500.2}, large{2050.4, 2040.1, 1990.6}, offCentre{1400.6, 650.2, 812.4},
         cut{2500.4, 900.1, 1200.6}, projected{700.5, 620.25, 540.8}, blankSky{1100.7, 1000.2, 900.9},
         turned{1510.3, 1490.8, 500.6};
-    const PhotoRow rows[] = {
+    const PictureRow rows[] = {
         {"radius 500, JPEG", [&] { return jpeg(photoOf(1200, 1100, small), 85); }, small},
         {"radius 2000 filling a 4096 picture, JPEG", [&] { return jpeg(photoOf(4096, 4096, large), 85); }, large},
         {"off-centre, spots and faculae at the limb, dust, blurred, JPEG",
@@ -145,7 +146,7 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
          },
          turned},
     };
-    for (const PhotoRow& row : rows) {
+    for (const PictureRow& row : rows) {
         SCOPED_TRACE(row.name);
         const auto found = findDisk(row.make());
         ASSERT_TRUE(found);
@@ -174,7 +175,7 @@ synthetic::Drawing sheetWith(Disk circle, double lineMm)
 TEST(DiskFinderTest, FindsTheMiddleOfADrawnCircleWithinAPixel)
 {
     const Disk centred{1240.2, 1500.7, 885.8}, low{1300.6, 2800.4, 886.3};
-    const PhotoRow rows[] = {
+    const PictureRow rows[] = {
         {"0.3 mm, gappy and wobbly, a cross, labels, spots",
          [&] {
              auto d = sheetWith(centred, 0.3);
@@ -207,7 +208,7 @@ TEST(DiskFinderTest, FindsTheMiddleOfADrawnCircleWithinAPixel)
          },
          low},
     };
-    for (const PhotoRow& row : rows) {
+    for (const PictureRow& row : rows) {
         SCOPED_TRACE(row.name);
         const auto found = findDisk(row.make());
         ASSERT_TRUE(found);
