@@ -299,7 +299,7 @@ std::optional<FoundDisk> refineAt(const Raster& picture, DiskKind kind, const Di
     cast.guess = first->disk;
     cast.rays = rayCount(first->disk.radius, maxRays);
     const double room = kind == DiskKind::Photo ? photoMargin : drawingMargin;
-    cast.margin = std::min(cast.margin, cast.edgeScale * room + scatterMargin * first->rmsPx);
+    cast.margin = std::min(cast.margin, cast.scale * room + scatterMargin * first->rmsPx);
     return measureLimb(picture, kind, cast);
 }
 
@@ -310,7 +310,7 @@ std::optional<FoundDisk> refine(const Raster& picture, DiskKind kind, const Disk
 {
     const double room = kind == DiskKind::Photo ? photoMargin : drawingMargin;
     for (int scale = 1; scale <= widestScale; scale *= widerLimb) {
-        cast.edgeScale = scale;
+        cast.scale = scale;
         cast.margin = margin + scale * room;
         if (auto disk = refineAt(picture, kind, rough, cast))
             return disk;

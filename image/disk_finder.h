@@ -45,8 +45,9 @@ struct FoundDisk {
 // limb, dust, the picture's edge cutting the disk, other pencil marks) are
 // rejected before the least-squares fit, and the limb is measured again
 // along rays from the centre so found. A limb that is not found as a sharp
-// edge or thin line is sought again as one 2 and 4 times as wide (a photo
-// blurred by seeing, a drawing in a thick line).
+// edge or thin line is sought again as one 2 and 4 times as wide, each ray
+// then averaging a strip as much wider (a photo blurred by seeing or noisy,
+// a drawing in a thick line).
 //
 // What counts as a disk: a circle of radius 8 pixels or more and at least
 // 4 samples of the reduced copy (1/128 of the picture's longer side), with
@@ -63,7 +64,8 @@ struct FoundDisk {
 // and radius within 0.06 pixel for a limb-darkened disk of radius 500 to
 // 2000 pixels (limb at 40 % of the centre's brightness) with noise and JPEG
 // compression, off-centre, with spots at the limb, or cut by the picture's
-// edge. Blur makes the radius come out smaller: by about 0.05 pixel for a
+// edge; within 0.06 and 0.15 pixel when the limb is only twice a pixel's
+// noise. Blur makes the radius come out smaller: by about 0.05 pixel for a
 // Gaussian of sigma 1 to 3 pixels, 0.2 pixel for sigma 5 and 0.4 pixel for
 // sigma 8; blurred more, the limb is not found. A disk on blank samples
 // (blank where a pixel's centre lies off the disk) comes out 0.13 pixel

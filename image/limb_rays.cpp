@@ -10,16 +10,16 @@ namespace image {
 
 namespace {
 
-// Along a ray: a sample every half pixel, each the mean of three parallel
-// lines a pixel apart, which averages the noise of the pixels beside the
-// ray without blurring the limb, across which the ray runs.
+// Along a ray: a sample every half pixel, each the mean of parallel lines
+// a pixel apart (three at scale 1, 2 * scale + 1 at wider scales), which
+// averages the noise of the pixels beside the ray without blurring the
+// limb, across which the ray runs.
 constexpr double sampleStep = 0.5;
-constexpr double stripOffsets[] = {-1.0, 0.0, 1.0};
 
-// A photo's limb, at edge scale 1: the brightness falls fastest over two
+// A photo's limb, at scale 1: the brightness falls fastest over two
 // samples on either side of it; the disk's and the sky's levels are read in
 // windows of 4 pixels, 3 pixels inside and outside it, beyond the blur of a
-// sharp edge. Each of these grows with the edge scale.
+// sharp edge. Each of these grows with the scale.
 constexpr int slopeSpan = 2;
 constexpr int edgeGap = 6;
 constexpr int levelSpan = 8;
@@ -74,6 +74,7 @@ struct Ray {
     PicturePoint along;  // unit vector
     PicturePoint across; // unit vector
     double start;        // distance of the first sample from `from`
+    int halfWidth;       // lines on either side of the middle one
 };
 
 // The samples of a ray, or false when any of it lies outside the picture.
@@ -81,7 +82,7 @@ bool readRay(const Sampler& sampler, const Ray& ray, std::vector<double>& profil
 {
     const double end = ray.start + (profile.size() - 1) * sampleStep;
     for (double s : {ray.start, end}) {
-        for (double o : {stripOffsets[0], stripOffsets[std::size(stripOffsets) - 1]}) {
+        for (int o : {-ray.halfWidth, ray.halfWidth}) {
             if (!sampler.inside(ray.from.x + s * ray.along.x + o * ray.across.x,
                                 ray.from.y + s * ray.along.y + o * ray.across.y))
                 return false;
@@ -91,9 +92,9 @@ bool readRay(const Sampler& sampler, const Ray& ray, std::vector<double>& profil
         const double s = ray.start + i * sampleStep;
         const double x = ray.from.x + s * ray.along.x, y = ray.from.y + s * ray.along.y;
         double sum = 0.0;
-        for (double o : stripOffsets)
+        for (int o = -ray.halfWidth; o <= ray.halfWidth; ++o)
             sum += sampler.at(x + o * ray.across.x, y + o * ray.across.y);
-        profile[i] = sum / std::size(stripOffsets);
+        profile[i] = sum / (2 * ray.halfWidth + 1);
     }
     return true;
 }
@@ -242,11 +243,11 @@ LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast)
     for (int k = 0; k < cast.rays; ++k) {
         const double angle = 2.0 * std::numbers::pi * k / cast.rays;
         const double c = std::cos(angle), s = std::sin(angle);
-        const Ray ray{{cast.guess.cx, cast.guess.cy}, {c, s}, {-s, c}, start};
+        const Ray ray{{cast.guess.cx, cast.guess.cy}, {c, s}, {-s, c}, start, cast.scale};
         if (!readRay(sampler, ray, profile))
             continue;
         ++limb.raysInPicture;
-        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.edgeScale)
+        const auto index = kind == DiskKind::Photo ? stepEdge(profile, cast.scale)
                                                    : lineCentre(profile, cast.minLineDepth, scratch, deviation);
         if (!index)
             continue;

@@ -17,7 +17,7 @@ struct RayCast {
     int rays = 0;               // spread evenly around the full circle
     double background = 0.0;    // the brightness a sample that is not finite stands for
     double minLineDepth = 0.0;  // drawings: how much darker than the paper a line must be at least
-    int edgeScale = 1;          // photos: how many times wider than the sharpest edge its windows are
+    int scale = 1;              // how many times wider than the sharpest edge or thinnest line the limb is sought
 };
 
 struct LimbPoints {
@@ -29,11 +29,11 @@ struct LimbPoints {
 // limb (where the brightness falls from the disk to the sky) or a drawing's
 // (the middle of a dark line on paper); see findDisk for what qualifies.
 // Each ray reads the picture every half pixel, interpolating bilinearly, as
-// the mean of three parallel lines one pixel apart. A photo's limb is where
-// the brightness falls fastest over 2 * edgeScale pixels; it needs
-// 7 * edgeScale pixels of the ray on either side of it, and takes an edge
-// blurred by a Gaussian of sigma up to about 2 * edgeScale pixels. A
-// drawing's line needs three times its width of the ray in all.
+// the mean of 2 * scale + 1 parallel lines one pixel apart. A photo's limb
+// is where the brightness falls fastest over 2 * scale pixels; it needs
+// 7 * scale pixels of the ray on either side of it, and takes an edge
+// blurred by a Gaussian of sigma up to about 2 * scale pixels. A drawing's
+// line needs three times its width of the ray in all.
 LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast);
 
 } // namespace image

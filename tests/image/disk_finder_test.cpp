@@ -81,6 +81,14 @@ TEST(DiskFinderTest, FindsTheLimbOfAPhotoWithinAThirdOfAPixel)
              return jpeg(p, 80);
          },
          offCentre},
+        // A short exposure: the limb (80) only twice the noise of a pixel.
+        {"noisy, the limb twice the noise",
+         [&] {
+             auto p = photoOf(1200, 1100, small);
+             p.noise = 40.0;
+             return synthetic::photo(p);
+         },
+         small},
         // Seeing blurs the limb over more than the sharpest edge's windows.
         {"blurred by seeing, JPEG",
          [&] {
