@@ -13,6 +13,10 @@ build_packages=(
   libcups2-dev liberfa-dev libqpdf-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   fonts-dejavu-core x11-utils
+  # Pictures of the Sun: cfitsio reads FITS files (every BITPIX, scaling,
+  # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
+  # image format plugins add TIFF to its PNG and JPEG readers.
+  libcfitsio-dev libexiv2-dev qt6-image-formats-plugins
 )
 
 install_missing() {
