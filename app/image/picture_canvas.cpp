@@ -1,0 +1,189 @@
+#include "image/picture_canvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double smallestZoom = 1.0 / 64;
+constexpr double largestZoom = 32.0;
+// One notch of the wheel, and one press of Ctrl++ or Ctrl+−.
+constexpr double zoomStep = 1.25;
+// Levels of detail stop at this size: smaller ones save nothing.
+constexpr int smallestLevelSide = 256;
+// The area around the picture.
+const QColor surround(48, 48, 48);
+
+} // namespace
+
+PictureCanvas::PictureCanvas(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pictureCanvas"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::WheelFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 200);
+}
+
+void PictureCanvas::setPicture(const QImage& picture, bool fit)
+{
+    levels_.clear();
+    levels_.push_back(picture);
+    while (std::max(levels_.back().width(), levels_.back().height()) > 2 * smallestLevelSide) {
+        const QImage& last = levels_.back();
+        levels_.push_back(last.scaled(std::max(1, last.width() / 2), std::max(1, last.height() / 2),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    if (fit)
+        fitToWindow();
+    else
+        update();
+}
+
+void PictureCanvas::addLayer(CanvasLayer* layer)
+{
+    layers_.push_back(layer);
+    update();
+}
+
+QPointF PictureCanvas::toWidget(const image::PicturePoint& p) const
+{
+    return offset_ + QPointF(p.x + 0.5, p.y + 0.5) * zoom_;
+}
+
+image::PicturePoint PictureCanvas::toPicture(const QPointF& w) const
+{
+    const QPointF p = (w - offset_) / zoom_;
+    return {p.x() - 0.5, p.y() - 0.5};
+}
+
+void PictureCanvas::fitToWindow()
+{
+    fitted_ = true;
+    const QSize size = pictureSize();
+    if (size.isEmpty() || width() <= 0 || height() <= 0) {
+        update();
+        return;
+    }
+    zoom_ = std::clamp(std::min(double(width()) / size.width(), double(height()) / size.height()), smallestZoom,
+                       largestZoom);
+    offset_ = QPointF((width() - size.width() * zoom_) / 2, (height() - size.height() * zoom_) / 2);
+    update();
+}
+
+void PictureCanvas::zoomBy(double factor, const QPointF& anchor)
+{
+    const image::PicturePoint under = toPicture(anchor);
+    zoom_ = std::clamp(zoom_ * factor, smallestZoom, largestZoom);
+    offset_ = anchor - QPointF(under.x + 0.5, under.y + 0.5) * zoom_;
+    fitted_ = false;
+    update();
+}
+
+void PictureCanvas::zoomIn() { zoomBy(zoomStep, rect().center()); }
+void PictureCanvas::zoomOut() { zoomBy(1.0 / zoomStep, rect().center()); }
+
+void PictureCanvas::panBy(const QPointF& widgetDelta)
+{
+    offset_ += widgetDelta;
+    fitted_ = false;
+    update();
+}
+
+int PictureCanvas::levelFor(double zoom) const
+{
+    int level = 0;
+    while (level + 1 < static_cast<int>(levels_.size()) && zoom * (1 << (level + 1)) <= 1.0)
+        ++level;
+    return level;
+}
+
+void PictureCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), surround);
+    if (levels_.empty())
+        return;
+    // Only the part of the picture inside the widget is drawn, from the
+    // level of detail for the zoom: the work is bounded by the widget's
+    // size, not the picture's.
+    const int level = levelFor(zoom_);
+    const QImage& source = levels_[static_cast<std::size_t>(level)];
+    // A level spans the whole picture, whatever its halving rounded off.
+    const QSize full = pictureSize();
+    const double sx = zoom_ * full.width() / source.width();
+    const double sy = zoom_ * full.height() / source.height();
+    const QRectF whole(offset_, QSizeF(full.width() * zoom_, full.height() * zoom_));
+    const QRectF shown = whole.intersected(QRectF(rect()));
+    if (!shown.isEmpty()) {
+        const QRectF from((shown.left() - offset_.x()) / sx, (shown.top() - offset_.y()) / sy, shown.width() / sx,
+                          shown.height() / sy);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, sx < 4.0);
+        painter.drawImage(shown, source, from);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (CanvasLayer* layer : layers_)
+        layer->paint(painter, *this);
+}
+
+void PictureCanvas::resizeEvent(QResizeEvent*)
+{
+    if (fitted_)
+        fitToWindow();
+}
+
+void PictureCanvas::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0.0)
+        zoomBy(std::pow(zoomStep, notches), event->position());
+    event->accept();
+}
+
+void PictureCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const image::PicturePoint p = toPicture(event->position());
+    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer)
+        if ((*layer)->press(p, event->button())) {
+            grabbed_ = *layer;
+            update();
+            return;
+        }
+    if (event->button() == Qt::LeftButton) {
+        panning_ = true;
+        lastMouse_ = event->position();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void PictureCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const image::PicturePoint p = toPicture(event->position());
+    emit hovered(p);
+    if (grabbed_) {
+        grabbed_->drag(p);
+        update();
+    } else if (panning_) {
+        panBy(event->position() - lastMouse_);
+        lastMouse_ = event->position();
+    }
+}
+
+void PictureCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (grabbed_) {
+        CanvasLayer* layer = grabbed_;
+        grabbed_ = nullptr;
+        layer->release(toPicture(event->position()));
+        update();
+    }
+    if (panning_) {
+        panning_ = false;
+        unsetCursor();
+    }
+}
