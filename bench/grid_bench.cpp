@@ -6,18 +6,17 @@
 // benchmarks that have a floor, repetition by repetition.
 
 #include "bench_surfaces.h"
+#include "drawing_scene.h"
 #include "command/command_error.h"
 #include "qt_bench_main.h"
 #include "tform1.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPen>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -25,119 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace {
 
 using namespace bench;
-
-// One drawing turned into QPainter calls: the runs of line segments between
-// the other calls, the texts with their cells measured, and the pen and font
-// changes, in the order the grid makes them.
-struct Scene {
-    struct Text {
-        QRect cell;
-        QPoint baseline;
-        QString text;
-    };
-    using Step = std::variant<QRect, QVector<QLine>, Text, QPen, QFont>;
-    std::vector<Step> steps;
-};
-
-// Records a drawing as a Scene, with the pens, font heights and text cells
-// the Qt canvas uses on the same device.
-class SceneRecorder final : public grid::Canvas {
-public:
-    SceneRecorder(QPaintDevice& device, const QFont& font)
-        : device_(device)
-        , font_(font)
-        , dpiY_(device.logicalDpiY())
-        , fontHeight_(font.pixelSize())
-    {
-        SetPenWidth(1);
-        applyFont();
-    }
-
-    void Ellipse(int x1, int y1, int x2, int y2) override
-    {
-        endRun();
-        scene_.steps.emplace_back(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-    }
-    void MoveTo(int x, int y) override { position_ = {x, y}; }
-    void LineTo(int x, int y) override
-    {
-        run_.append(QLine(position_, {x, y}));
-        position_ = {x, y};
-    }
-    void TextOut(int x, int y, std::string_view text) override
-    {
-        endRun();
-        const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        const QFontMetrics metrics(font_, &device_);
-        scene_.steps.emplace_back(Scene::Text{QRect(x, y, metrics.horizontalAdvance(s), metrics.height()),
-                                              QPoint(x, y + metrics.ascent()), s});
-    }
-    void SetPenWidth(int width) override
-    {
-        endRun();
-        const Qt::PenCapStyle cap = width > 1 ? Qt::RoundCap : Qt::FlatCap;
-        scene_.steps.emplace_back(QPen(Qt::black, width, Qt::SolidLine, cap, Qt::RoundJoin));
-    }
-    int FontSize() const override { return QtCanvas::pointsForPixels(fontHeight_, dpiY_); }
-    void SetFontSize(int points) override
-    {
-        fontHeight_ = QtCanvas::pixelsForPoints(points, dpiY_);
-        applyFont();
-    }
-
-    Scene take()
-    {
-        endRun();
-        return std::move(scene_);
-    }
-
-private:
-    void applyFont()
-    {
-        endRun();
-        font_.setPixelSize(std::max(1, fontHeight_));
-        scene_.steps.emplace_back(font_);
-    }
-
-    void endRun()
-    {
-        if (!run_.isEmpty())
-            scene_.steps.emplace_back(std::exchange(run_, {}));
-    }
-
-    QPaintDevice& device_;
-    QFont font_;
-    int dpiY_;
-    int fontHeight_;
-    QPoint position_;
-    QVector<QLine> run_;
-    Scene scene_;
-};
-
-void paintScene(QPainter& painter, const Scene& scene, const QColor& brush)
-{
-    painter.setBrush(brush);
-    for (const Scene::Step& step : scene.steps) {
-        if (const auto* lines = std::get_if<QVector<QLine>>(&step))
-            painter.drawLines(*lines);
-        else if (const auto* text = std::get_if<Scene::Text>(&step)) {
-            painter.fillRect(text->cell, brush);
-            painter.drawText(text->baseline, text->text);
-        } else if (const auto* ellipse = std::get_if<QRect>(&step))
-            painter.drawEllipse(*ellipse);
-        else if (const auto* pen = std::get_if<QPen>(&step))
-            painter.setPen(*pen);
-        else
-            painter.setFont(std::get<QFont>(step));
-    }
-}
 
 void BM_Kresli_NullCanvas(benchmark::State& bm, grid::DrawingState initial)
 {

@@ -1,17 +1,19 @@
 // startup-bench: how long the program takes from being started to its
-// window's first complete paint on screen, against the floor of a bare Qt
-// window of the same size.
+// window's first complete paint on screen, against two floors: a bare Qt
+// window of the same size, and a bare window that paints the same drawing
+// from a list of QPainter calls prepared beforehand.
 //
-// It starts an X server of its own (Xvfb) and runs the two programs
-// alternately, each time in a fresh process: startup-window starts as the
-// program does (app/main.cpp) and startup-floor shows a bare QWidget. A
-// process's time runs from a CLOCK_MONOTONIC reading taken here just before
-// it is started to the reading it reports once its first paint has been
-// flushed to the X server and handled there (bench/first_paint.h). Each round
-// runs both, in turns of which goes first; the first rounds warm the caches
-// and are not counted.
+// It starts an X server of its own (Xvfb) and runs the programs in turn,
+// each time in a fresh process: startup-window starts as the program does
+// (app/main.cpp), startup-floor shows a bare QWidget and
+// startup-drawing-floor the bare window with the drawing. A process's time
+// runs from a CLOCK_MONOTONIC reading taken here just before it is started to
+// the reading it reports once its first paint has been flushed to the X
+// server and handled there (bench/first_paint.h). Each round runs each
+// program once, the round's first program moving on by one every round; the
+// first rounds warm the caches and are not counted.
 //
-//   startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM]
+//   startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM...]
 
 #include "bench_statistics.h"
 
@@ -39,7 +41,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double targetRatio = 1.3;
+// At most this many times the fairer floor, the one that paints the drawing.
+constexpr double targetRatio = 1.2;
 // How long a process may take to paint before it counts as hung.
 constexpr int paintTimeoutMs = 30000;
 
@@ -202,8 +205,8 @@ std::vector<double> field(const std::vector<Run>& runs, F f)
 struct Options {
     int rounds = 20;
     int warmup = 3;
-    std::string window = STARTUP_WINDOW_PROGRAM;
-    std::string floor = STARTUP_FLOOR_PROGRAM;
+    // The window first, then its floors.
+    std::vector<std::string> programs = {STARTUP_WINDOW_PROGRAM, STARTUP_FLOOR_PROGRAM, STARTUP_DRAWING_FLOOR_PROGRAM};
 };
 
 Options parse(int argc, char** argv)
@@ -217,14 +220,12 @@ Options parse(int argc, char** argv)
         else if (!arg.starts_with("--"))
             programs.push_back(arg);
         else
-            fail("usage: startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM]");
+            fail("usage: startup-bench [--rounds N] [--warmup N] [WINDOW_PROGRAM FLOOR_PROGRAM...]");
     }
-    if (programs.size() == 2) {
-        options.window = programs[0];
-        options.floor = programs[1];
-    } else if (!programs.empty()) {
-        fail("give both programs or neither");
-    }
+    if (programs.size() >= 2)
+        options.programs = programs;
+    else if (!programs.empty())
+        fail("give the window's program and at least one floor, or none");
     if (options.rounds < 1 || options.warmup < 0)
         fail("the rounds must be at least 1 and the warm-up rounds at least 0");
     return options;
@@ -253,50 +254,65 @@ struct RuntimeFolder {
     ~RuntimeFolder() { std::filesystem::remove_all(path); }
 };
 
-// Runs the rounds; returns the runs of the window and of the floor.
-std::pair<std::vector<Run>, std::vector<Run>> runRounds(const Options& options)
+// Runs the rounds; returns the runs of each program, in the options' order.
+std::vector<std::vector<Run>> runRounds(const Options& options)
 {
     const RuntimeFolder runtime;
     const XServer x;
     const std::vector<std::string> environment = XServer::environmentOf(
         {"DISPLAY=" + x.display, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.path});
-    std::vector<Run> window, floor;
+    const std::size_t count = options.programs.size();
+    std::vector<std::vector<Run>> runs(count);
     for (int round = 0; round < options.warmup + options.rounds; ++round) {
-        // Which goes first alternates, so that neither always runs on the
-        // caches the other has just warmed.
-        const bool windowFirst = round % 2 == 0;
-        const Run first = runOnce(windowFirst ? options.window : options.floor, environment);
-        const Run second = runOnce(windowFirst ? options.floor : options.window, environment);
-        if (round < options.warmup)
-            continue;
-        window.push_back(windowFirst ? first : second);
-        floor.push_back(windowFirst ? second : first);
+        // The first program moves on every round, so that none always runs
+        // on the caches another has just warmed.
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t program = (round + k) % count;
+            const Run run = runOnce(options.programs[program], environment);
+            if (round >= options.warmup)
+                runs[program].push_back(run);
+        }
     }
-    return {window, floor};
+    return runs;
 }
 
-void report(const Options& options, const std::vector<Run>& window, const std::vector<Run>& floor)
+double wallMedian(const std::vector<Run>& runs) { return median(field(runs, [](const Run& r) { return r.milliseconds; })); }
+double cpuMedian(const std::vector<Run>& runs) { return median(field(runs, [](const Run& r) { return r.cpuMilliseconds; })); }
+
+// The window against one floor: the ratio of the medians of wall time, the
+// spread of the ratios round by round, and the ratio of the medians of
+// processor time.
+double reportRatios(const std::string& floorName, const std::vector<Run>& window, const std::vector<Run>& floor)
 {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < window.size(); ++i)
         ratios.push_back(window[i].milliseconds / floor[i].milliseconds);
-    const auto milliseconds = [](const Run& r) { return r.milliseconds; };
-    const double ratioOfMedians = median(field(window, milliseconds)) / median(field(floor, milliseconds));
+    const double ratioOfMedians = wallMedian(window) / wallMedian(floor);
+    std::printf("window / %s: ratio of medians %.2f; per round median %.2f, quartiles %.2f - %.2f, "
+                "range %.2f - %.2f; CPU ratio of medians %.2f\n",
+                floorName.c_str(), ratioOfMedians, median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75),
+                quantile(ratios, 0), quantile(ratios, 1), cpuMedian(window) / cpuMedian(floor));
+    return ratioOfMedians;
+}
 
+std::string nameOf(const std::string& program) { return std::filesystem::path(program).filename().string(); }
+
+void report(const Options& options, const std::vector<std::vector<Run>>& runs)
+{
     std::printf("%d rounds after %d warm-up rounds, each program once per round in a fresh process\n",
                 options.rounds, options.warmup);
-    std::printf("window: %s\nfloor:  %s\n", options.window.c_str(), options.floor.c_str());
+    for (const std::string& program : options.programs)
+        std::printf("  %s\n", program.c_str());
     std::printf("wall: from starting the process to its first complete paint on screen (ms); medians of\n"
                 "the processor time (ms) and peak memory (MiB) of the whole process\n\n");
     std::printf("%-24s %8s %8s %8s %8s %8s\n", "", "wall", "min", "max", "CPU", "MiB");
-    printRow("window", window);
-    printRow("floor", floor);
-    std::printf("\nwindow / floor: ratio of medians %.2f; per round median %.2f, quartiles %.2f - %.2f, "
-                "range %.2f - %.2f\n",
-                ratioOfMedians, median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75),
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
-    std::printf("target: at most %.1f x the floor: %s\n", targetRatio,
-                ratioOfMedians <= targetRatio ? "met" : "not met");
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        printRow(nameOf(options.programs[k]).c_str(), runs[k]);
+    std::printf("\n");
+    double lastRatio = 0.0;
+    for (std::size_t k = 1; k < runs.size(); ++k)
+        lastRatio = reportRatios(nameOf(options.programs[k]), runs[0], runs[k]);
+    std::printf("target: at most %.1f x the last floor: %s\n", targetRatio, lastRatio <= targetRatio ? "met" : "not met");
 }
 
 } // namespace
@@ -305,8 +321,7 @@ int main(int argc, char** argv)
 {
     try {
         const Options options = parse(argc, argv);
-        const auto [window, floor] = runRounds(options);
-        report(options, window, floor);
+        report(options, runRounds(options));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup-bench: %s\n", e.what());

@@ -2,28 +2,65 @@
 
 #include "sun_orientation.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
+#include <QTimeZone>
 
-// The time of an observation as the observer gives it, in the computer's
-// local time, and the same instant in Universal Time.
+// The time of an observation as the observer gives it, in Universal Time or
+// in the local time of a zone, and the same instant in Universal Time.
 
-// How the dialog writes a date and time: Czech order, minutes.
+// How the program writes a date and time: Czech order, minutes.
 inline constexpr const char* observationTimeFormat = "d. M. yyyy H:mm";
 
+// The first and last dates an observation may have, as typed: the span the
+// ephemeris is checked for.
+inline constexpr int firstObservationYear = 1950;
+inline constexpr int lastObservationYear = 2100;
+inline const QDate firstObservationDate{firstObservationYear, 1, 1};
+inline const QDate lastObservationDate{lastObservationYear, 12, 31};
+
 // The instant in UTC, as calendar fields for the ephemeris. `dateTime` is a
-// valid QDateTime, local or not; a local time that a change to summer time
-// skips is not valid, and QDateTimeEdit never gives one.
+// valid QDateTime in any zone.
 ephemeris::UtcInstant utcInstantOf(const QDateTime& dateTime);
 
-// The abbreviation of the zone in force at a local time, as Czech writes it:
-// "SEČ" and "SELČ" for Central European (Summer) Time, which Czech names in
-// words of its own; the zone's usual abbreviation otherwise ("UTC", "EET").
+// How a date and time on a zone's clocks reads as an instant.
+struct WallClockReading {
+    enum class Kind {
+        Exact,    // the clocks showed it once
+        Skipped,  // the clocks jumped over it (the hour lost when summer time starts)
+        Repeated, // the clocks showed it twice (the hour repeated when summer time ends)
+    };
+    Kind kind = Kind::Exact;
+    // The instant used, in UTC: for a skipped time the instant at that time
+    // by the offset in force before the jump (2:30 in Prague's skipped hour
+    // is 1:30 UT, which the clocks showed as 3:30 summer time); for a
+    // repeated time the first of the two.
+    QDateTime utc;
+    // For a repeated time the second instant, in UTC; invalid otherwise.
+    QDateTime secondUtc;
+};
+
+// Reads a valid date and time as the clocks of a valid zone showed it.
+// Changes of the zone's offset are found from the offsets in force a day
+// before and after, so a zone that changed its clocks twice within two days
+// may be read with the wrong one.
+WallClockReading readWallClock(QDate date, QTime time, const QTimeZone& zone);
+
+// The abbreviation of the zone in force at a date and time of a zone, as
+// Czech writes it: "SEČ" and "SELČ" for Central European (Summer) Time,
+// which Czech names in words of its own; the zone's usual abbreviation
+// otherwise ("UTC", "EET", "+03").
 QString zoneAbbreviation(const QDateTime& local);
 
-// The local zone in force at that local time, with its offset:
+// The zone in force at that date and time, with its offset:
 // "SEČ, UTC+01:00".
 QString zoneText(const QDateTime& local);
+
+// A date and time as the program writes it: "6. 3. 2026 1:00", with the
+// seconds when there are any ("6. 3. 2026 1:00:30").
+QString observationTimeText(const QDateTime& dateTime);
 
 // The same instant in Universal Time: "5. 3. 2026 23:00 UT".
 QString universalTimeText(const QDateTime& dateTime);
