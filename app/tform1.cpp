@@ -7,6 +7,7 @@
 #include "command/str_to_int.h"
 #include "export/drawing_export.h"
 #include "export/save_command.h"
+#include "image/picture_opening.h"
 #include "kresli.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"
@@ -18,6 +19,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
     // before the control does.
     qApp->installEventFilter(this);
     FormCreate();
+    acceptPictureDrops(this, this);
 }
 
 void TForm1::buildControls()
@@ -274,17 +277,34 @@ void TForm1::datumClick()
     // is up, no other window takes input.
     std::optional<QDateTime> gridInstant;
     connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
+    bool pictureChosen = false;
+    connect(&dialog, &SunPositionDialog::pictureChosen, this, [&] { pictureChosen = true; });
     dialog.exec();
     if (gridInstant)
         openDateGrid(*gridInstant);
+    if (pictureChosen)
+        openPictureClick();
 }
 
 DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
 {
     auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
+    acceptPictureDrops(window, this);
     window->show();
     return window;
 }
+
+void TForm1::openPictureClick()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Snímek Slunce"), QString(),
+        QStringLiteral("Snímky Slunce (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.tif *.tiff *.TIF *.TIFF *.fits *.fit "
+                       "*.fts *.FITS *.FIT *.FTS *.fz);;Všechny soubory (*)"));
+    if (!path.isEmpty())
+        openPicture(path);
+}
+
+SunPictureWindow* TForm1::openPicture(const QString& path) { return openSunPictureWindow(path, this); }
 
 void TForm1::ulozitClick()
 {

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class SunPictureWindow;
 
 // The program's main window: a tool bar with the commands, and the grid
 // painted on the window's own surface beneath it. The commands change the
@@ -54,6 +55,12 @@ public:
     // window's diameter and line width; throws CommandError, and opens
     // nothing, when the diameter cannot be read or drawn.
     DateGridWindow* openDateGrid(const QDateTime& instant);
+    // Asks for a picture file and opens it in a window "Snímek Slunce".
+    void openPictureClick();
+    // Opens a picture file in a window "Snímek Slunce"; a file that cannot
+    // be opened is reported in the error box. Pictures dropped on this
+    // window and on the windows it opens are opened so too.
+    SunPictureWindow* openPicture(const QString& path);
     void ulozitClick();
 
     // Prints one page on a printer that has been chosen already, without

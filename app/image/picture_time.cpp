@@ -1,6 +1,7 @@
 #include "image/picture_time.h"
 
 #include "fits_time.h"
+#include "observation/observation_time.h"
 
 #include <QDateTime>
 
@@ -39,7 +40,7 @@ PictureTime exifPictureTime(const image::CameraTime& camera, const QTimeZone& ca
     result.utc = instantOf(taken.addSecs(extra).toUTC());
     const int offset = taken.offsetFromUtc() / 60;
     result.note = QStringLiteral("EXIF neudává pásmo: čas fotoaparátu je brán jako místní čas pásma %1 (%2, UTC%3%4:%5)")
-                      .arg(QString::fromUtf8(cameraZone.id()), taken.timeZoneAbbreviation(),
+                      .arg(QString::fromUtf8(cameraZone.id()), zoneAbbreviation(taken),
                            offset < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
                       .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
                       .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));

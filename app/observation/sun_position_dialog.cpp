@@ -61,6 +61,10 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     connect(time_, &QDateTimeEdit::dateTimeChanged, this, &SunPositionDialog::showOrientation);
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
     connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
+    connect(picture_, &QPushButton::clicked, this, [this] {
+        emit pictureChosen();
+        accept();
+    });
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -150,6 +154,10 @@ void SunPositionDialog::buildControls()
     // reaches after the row above.
     auto* gridAction = new QHBoxLayout;
     gridAction->addWidget(dateGrid_);
+    picture_ = new QPushButton(QStringLiteral("S&nímek…"));
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setToolTip(QStringLiteral("Otevře fotografii, sken kresby nebo snímek FITS a položí na něj síť"));
+    gridAction->addWidget(picture_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,6 +171,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(time_, chooseB_);
     setTabOrder(chooseB_, close_);
     setTabOrder(close_, dateGrid_);
+    setTabOrder(dateGrid_, picture_);
 }
 
 void SunPositionDialog::showOrientation()

@@ -28,6 +28,9 @@ signals:
     // datum"; the dialog closes (accepted) right after, so that the window
     // can open where the modal dialog no longer blocks it.
     void dateGridChosen(const QDateTime& instant);
+    // The user asks for a picture of the Sun, in the window "Snímek Slunce";
+    // the dialog closes (accepted) right after, as for the grid.
+    void pictureChosen();
 
 private:
     void buildControls();
@@ -49,5 +52,6 @@ private:
     QPushButton* chooseB_ = nullptr;
     QLabel* chosenB_ = nullptr;
     QPushButton* dateGrid_ = nullptr;
+    QPushButton* picture_ = nullptr;
     QPushButton* close_ = nullptr;
 };
