@@ -63,18 +63,16 @@ PictureTime pictureTime(const OpenedPicture& picture, const std::optional<epheme
         PictureTime result;
         result.source = TimeSource::Fits;
         result.utc = fits.utc;
-        result.note = QString::fromStdString(fits.note);
+        result.note = picture.fits->dateObs ? QString::fromStdString(fits.note)
+                                            : QStringLiteral("hlavička FITS neudává DATE-OBS");
         if (fits.utc || !picture.cameraTime)
             return result;
     }
     if (picture.cameraTime)
         return exifPictureTime(*picture.cameraTime, cameraZone);
     PictureTime none;
-    none.source = picture.fits ? TimeSource::Fits : TimeSource::Exif;
-    if (!picture.fits)
-        none.note = QStringLiteral("snímek neudává čas pořízení");
-    else if (!picture.fits->dateObs)
-        none.note = QStringLiteral("hlavička FITS neudává DATE-OBS");
+    none.source = TimeSource::Exif;
+    none.note = QStringLiteral("snímek neudává čas pořízení");
     return none;
 }
 
