@@ -1,5 +1,6 @@
 #include "fits_reader.h"
 
+#include "fits_header_check.h"
 #include "picture_error.h"
 
 #include <fitsio.h>
@@ -169,6 +170,7 @@ bool looksLikeFits(const char* data, std::size_t size)
 
 FitsImage readFits(const std::string& path)
 {
+    checkCompressedHeaders(path);
     fitsfile* opened = nullptr;
     int status = 0;
     // The disk-file variant takes the name as it is: the ordinary one reads

@@ -102,27 +102,27 @@ void write(const std::string& path, const Spec& spec, const Pixels& pixels)
     check(status, "close");
 }
 
-void rewriteAxes(const std::string& path, long long naxis1, long long naxis2)
+void rewriteCard(const std::string& path, const std::string& key, const std::string& value)
 {
     std::string bytes;
     {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const auto card = [](const char* name, long long value) {
-        char text[81];
-        std::snprintf(text, sizeof text, "%-8s= %20lld", name, value);
-        std::string c(text);
-        c.resize(80, ' ');
-        return c;
-    };
-    for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80) {
-        if (bytes.compare(at, 8, "NAXIS1  ") == 0)
-            bytes.replace(at, 80, card("NAXIS1", naxis1));
-        else if (bytes.compare(at, 8, "NAXIS2  ") == 0)
-            bytes.replace(at, 80, card("NAXIS2", naxis2));
-    }
+    std::string name = key;
+    name.resize(8, ' ');
+    std::string card = name + "= " + std::string(value.size() < 20 ? 20 - value.size() : 0, ' ') + value;
+    card.resize(80, ' ');
+    for (std::size_t at = 0; at + 80 <= bytes.size(); at += 80)
+        if (bytes.compare(at, 8, name) == 0)
+            bytes.replace(at, 80, card);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void rewriteAxes(const std::string& path, long long naxis1, long long naxis2)
+{
+    rewriteCard(path, "NAXIS1", std::to_string(naxis1));
+    rewriteCard(path, "NAXIS2", std::to_string(naxis2));
 }
 
 } // namespace fits_files

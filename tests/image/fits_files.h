@@ -60,4 +60,8 @@ void write(const std::string& path, const Spec& spec, const Pixels& pixels);
 // file holds.
 void rewriteAxes(const std::string& path, long long naxis1, long long naxis2);
 
+// The value of every card named `key` replaced in place by `value` (as it
+// stands in the card, e.g. "0" or "'RICE_1'"), to damage a header.
+void rewriteCard(const std::string& path, const std::string& key, const std::string& value);
+
 } // namespace fits_files

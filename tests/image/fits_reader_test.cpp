@@ -157,6 +157,19 @@ TEST_F(FitsReaderTest, FilesThatHoldNoPictureAreRefusedWithTheReason)
     const std::string hugeSide = file("huge-side.fits");
     std::filesystem::copy_file(good, hugeSide);
     fits_files::rewriteAxes(hugeSide, 4'000'000'000'000LL, 1);
+    // cfitsio divides by a Rice block size of 0 (SIGFPE) and allocates a
+    // tile of the size declared.
+    const std::string compressed = file("compressed.fits");
+    fits_files::write(compressed, fits_files::image(16, 40, 30).tileCompressed(), marked);
+    const std::string zeroBlock = file("zero-block.fits");
+    std::filesystem::copy_file(compressed, zeroBlock);
+    fits_files::rewriteCard(zeroBlock, "ZVAL1", "0");
+    const std::string hugeTile = file("huge-tile.fits");
+    std::filesystem::copy_file(compressed, hugeTile);
+    fits_files::rewriteCard(hugeTile, "ZTILE2", "2000000000");
+    const std::string zeroTile = file("zero-tile.fits");
+    std::filesystem::copy_file(compressed, zeroTile);
+    fits_files::rewriteCard(zeroTile, "ZTILE1", "0");
     const std::string onePixel = file("one-pixel.fits");
     fits_files::write(onePixel, fits_files::image(-32, 1, 1), marked);
 
@@ -171,6 +184,9 @@ TEST_F(FitsReaderTest, FilesThatHoldNoPictureAreRefusedWithTheReason)
         {"a header that declares 400 million pixels", tooLarge, "100 milionů pixelů"},
         {"a side longer than the limit", hugeSide, "100 milionů pixelů"},
         {"1 x 1 pixel", onePixel, "nejméně"},
+        {"a Rice block size of 0", zeroBlock, "BLOCKSIZE"},
+        {"a tile of 2 billion rows", hugeTile, "ZTILE2"},
+        {"a tile of no columns", zeroTile, "ZTILE1"},
         {"truncated in the data", written(file("truncated.fits"), goodBytes.substr(0, goodBytes.size() - 3000)),
          "zkrácený"},
         {"truncated in the header", written(file("header-cut.fits"), goodBytes.substr(0, 1000)), "nejde o soubor FITS"},

@@ -80,11 +80,10 @@ QImage drawing(QSize size, const image::Disk& disk, double lineWidth)
     return picture;
 }
 
-void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset,
-               int quality)
+namespace {
+
+void addExifTime(const QString& path, const char* dateTimeOriginal, const char* offset)
 {
-    if (!picture.save(path, "JPEG", quality))
-        throw std::runtime_error("cannot write " + path.toStdString());
     if (*dateTimeOriginal == '\0')
         return;
     auto file = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
@@ -95,6 +94,23 @@ void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeO
         exif["Exif.Photo.OffsetTimeOriginal"] = std::string(offset);
     file->setExifData(exif);
     file->writeMetadata();
+}
+
+} // namespace
+
+void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset,
+               int quality)
+{
+    if (!picture.save(path, "JPEG", quality))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    addExifTime(path, dateTimeOriginal, offset);
+}
+
+void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset)
+{
+    if (!picture.save(path, "TIFF"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    addExifTime(path, dateTimeOriginal, offset);
 }
 
 } // namespace sun_pictures

@@ -28,4 +28,7 @@ QImage drawing(QSize size, const image::Disk& disk, double lineWidth = 3.0);
 void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset = "",
                int quality = 90);
 
+// The same as a TIFF.
+void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset = "");
+
 } // namespace sun_pictures
