@@ -167,6 +167,13 @@ void checkCompressedHeaders(const std::string& path)
         const std::optional<Cards> cards = readHeader(in);
         if (!cards)
             return;
+        // cfitsio allocates a column description for every field a table
+        // declares; the standard allows 999.
+        if (cards->count("TFIELDS")) {
+            const auto fields = integerOf(*cards, "TFIELDS");
+            if (!fields || *fields < 0 || *fields > 999)
+                throw PictureError("hlavička tabulky v souboru FITS je poškozená (TFIELDS)");
+        }
         const auto zimage = cards->find("ZIMAGE");
         if (zimage != cards->end() && zimage->second == "T")
             checkCompressed(*cards);

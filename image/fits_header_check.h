@@ -12,8 +12,9 @@
 
 namespace image {
 
-// Throws PictureError when a compressed image's header in the file at
-// `path` declares a zero or negative axis or tile length, tiles larger than
+// Throws PictureError when a table's header in the file at `path` declares
+// more than 999 fields (cfitsio allocates each one), or when a compressed
+// image's header declares a zero or negative axis or tile length, tiles larger than
 // the largest picture, a compression parameter that cfitsio would divide
 // by, or an unknown compression. Headers it cannot walk (a file that is no
 // FITS, or is cut short) are left to cfitsio to refuse.

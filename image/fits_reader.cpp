@@ -5,12 +5,20 @@
 
 #include <fitsio.h>
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <thread>
 
 namespace image {
 
@@ -152,6 +160,81 @@ void checkDataPresent(fitsfile* file, const std::string& path)
         failWith("soubor FITS je zkrácený: končí dříve než data obrazu");
 }
 
+// How long the decoding of a compressed image may take: a 100-megapixel
+// image decodes in seconds.
+constexpr auto decodingDeadline = std::chrono::seconds(60);
+
+// Reads the pixels of the current HDU, scaled and with blanks as NaN.
+int readPixels(fitsfile* file, LONGLONG count, float* into)
+{
+    int status = 0;
+    float blank = std::numeric_limits<float>::quiet_NaN();
+    int anyBlank = 0;
+    fits_read_img(file, TFLOAT, 1, count, &blank, into, &anyBlank, &status);
+    return status;
+}
+
+// Memory shared with a child process, unmapped at the end.
+struct SharedMemory {
+    explicit SharedMemory(std::size_t size)
+        : bytes(size)
+        , at(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+    {
+    }
+    ~SharedMemory()
+    {
+        if (at != MAP_FAILED)
+            munmap(at, bytes);
+    }
+    std::size_t bytes;
+    void* at;
+};
+
+// Reads the pixels of a tile-compressed image in a child process. cfitsio
+// 4.2's decompressors trust the compressed data: damaged Rice data make
+// them read past their buffers (a crash), so the decoding runs where a
+// crash, or a decoding that does not end, takes only the child with it. The
+// child writes the pixels and cfitsio's status into memory shared with this
+// process and ends without running anything of this one's (no destructors,
+// no atexit handlers), so the copy of the program it is stays untouched.
+//
+// Remove the isolation for a cfitsio whose decompressors check their input.
+bool readPixelsIsolated(fitsfile* file, LONGLONG count, float* into)
+{
+    const std::size_t pixelBytes = static_cast<std::size_t>(count) * sizeof(float);
+    SharedMemory shared(pixelBytes + sizeof(int));
+    if (shared.at == MAP_FAILED)
+        return false;
+    auto* status = reinterpret_cast<int*>(static_cast<char*>(shared.at) + pixelBytes);
+    *status = -1;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        *status = readPixels(file, count, static_cast<float*>(shared.at));
+        _exit(0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + decodingDeadline;
+    int ended = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &ended, WNOHANG);
+        if (done == child)
+            break;
+        if (done < 0 && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &ended, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!WIFEXITED(ended) || WEXITSTATUS(ended) != 0 || *status != 0)
+        return false;
+    std::memcpy(into, shared.at, pixelBytes);
+    return true;
+}
+
 void flipRows(Raster& raster)
 {
     const auto width = static_cast<std::size_t>(raster.width);
@@ -194,10 +277,10 @@ FitsImage readFits(const std::string& path)
     image.raster.width = static_cast<int>(width);
     image.raster.height = static_cast<int>(height);
     image.raster.samples.resize(static_cast<std::size_t>(width * height));
-    float blank = std::numeric_limits<float>::quiet_NaN();
-    int anyBlank = 0;
-    fits_read_img(file.get(), TFLOAT, 1, width * height, &blank, image.raster.samples.data(), &anyBlank, &status);
-    if (status != 0)
+    const bool read = fits_is_compressed_image(file.get(), &status)
+                          ? readPixelsIsolated(file.get(), width * height, image.raster.samples.data())
+                          : readPixels(file.get(), width * height, image.raster.samples.data()) == 0;
+    if (!read)
         failWith("data obrazu v souboru FITS nelze přečíst (poškozená nebo zkrácená data)");
     // A value beyond float's range (a 64-bit or double image) comes back
     // as infinity: no brightness either.

@@ -41,18 +41,20 @@ void GridOverlay::paint(QPainter& painter, const PictureCanvas& canvas)
     const double radius = disk_->radius * canvas.zoom();
     QPainterPath limb;
     limb.addEllipse(centre, radius, radius);
+    if (view_ && gridShown_) {
+        QPainterPath lines;
+        for (const image::GridLine& line : grid_)
+            for (const image::Polyline& stretch : line.stretches) {
+                lines.moveTo(canvas.toWidget(stretch.front()));
+                for (std::size_t k = 1; k < stretch.size(); ++k)
+                    lines.lineTo(canvas.toWidget(stretch[k]));
+            }
+        strokeOnEdge(painter, lines, lineColour);
+    }
+    // The outline over the grid's ends, which meet it.
     strokeOnEdge(painter, limb, limbColour);
     if (!view_ || !gridShown_)
         return;
-
-    QPainterPath lines;
-    for (const image::GridLine& line : grid_)
-        for (const image::Polyline& stretch : line.stretches) {
-            lines.moveTo(canvas.toWidget(stretch.front()));
-            for (std::size_t k = 1; k < stretch.size(); ++k)
-                lines.lineTo(canvas.toWidget(stretch[k]));
-        }
-    strokeOnEdge(painter, lines, lineColour);
 
     QFont font = painter.font();
     font.setPixelSize(letterPixels);

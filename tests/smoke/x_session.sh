@@ -8,9 +8,10 @@
 #                               program and checker; usage and status 2 when
 #                               it is wrong
 #   start_x_server              Xvfb on a display of its own; exports DISPLAY
-#   start_program PROG [VAR=value...]
+#   start_program PROG [VAR=value...] [-- ARG...]
 #                               the program on X at one device pixel per
-#                               pixel, with the variables given; pid in app_pid
+#                               pixel, with the variables and arguments
+#                               given; pid in app_pid
 #   wait_for_window TITLE       until a window of that title is viewable; its
 #                               xwininfo in `info`
 #   window_id TITLE             the X id of the viewable window of that title
@@ -94,12 +95,17 @@ start_x_server() {
 
 # Whatever the caller's environment asks of Qt's scaling is left out.
 start_program() {
-  local program=$1
+  local program=$1 variables=()
   shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    variables+=("$1")
+    shift
+  done
+  [ "${1-}" = -- ] && shift
   env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
     -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
-    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$@" \
-    "$program" >"$work/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "${variables[@]}" \
+    "$program" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
 }
 
