@@ -45,21 +45,21 @@ BrightnessStretch adjustedStretch(const BrightnessStretch& stretch, int steps)
     return {static_cast<float>(middle - half), static_cast<float>(middle + half)};
 }
 
-QImage stretchedImage(const image::Raster& raster, const BrightnessStretch& stretch, QRgb blank)
+QImage stretchedImage(const image::Raster& raster, const BrightnessStretch& stretch, int blankGrey)
 {
-    QImage shown(raster.width, raster.height, QImage::Format_RGB32);
+    QImage shown(raster.width, raster.height, QImage::Format_Grayscale8);
+    const auto blank = static_cast<uchar>(std::clamp(blankGrey, 0, 255));
     const float scale = 255.0f / std::max(stretch.high - stretch.low, 1e-30f);
     const float* in = raster.samples.data();
     for (int y = 0; y < raster.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        uchar* line = shown.scanLine(y);
         for (int x = 0; x < raster.width; ++x) {
             const float v = *in++;
             if (std::isnan(v)) {
                 line[x] = blank;
                 continue;
             }
-            const int grey = static_cast<int>(std::clamp((v - stretch.low) * scale, 0.0f, 255.0f) + 0.5f);
-            line[x] = qRgb(grey, grey, grey);
+            line[x] = static_cast<uchar>(std::clamp((v - stretch.low) * scale, 0.0f, 255.0f) + 0.5f);
         }
     }
     return shown;

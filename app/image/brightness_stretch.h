@@ -22,6 +22,7 @@ BrightnessStretch automaticStretch(const image::Raster& raster);
 // a step.
 BrightnessStretch adjustedStretch(const BrightnessStretch& stretch, int steps);
 
-// The picture as shown through the stretch, in grey, with pixels that have
-// no brightness in the colour `blank`.
-QImage stretchedImage(const image::Raster& raster, const BrightnessStretch& stretch, QRgb blank);
+// The picture as shown through the stretch, 8-bit grey (a quarter of the
+// raster's memory), with pixels that have no brightness in grey level
+// `blankGrey`.
+QImage stretchedImage(const image::Raster& raster, const BrightnessStretch& stretch, int blankGrey);

@@ -15,8 +15,42 @@ constexpr double largestZoom = 32.0;
 constexpr double zoomStep = 1.25;
 // Levels of detail stop at this size: smaller ones save nothing.
 constexpr int smallestLevelSide = 256;
-// The area around the picture.
-const QColor surround(48, 48, 48);
+const QColor surround(surroundGrey, surroundGrey, surroundGrey);
+
+// The picture at half its size, each pixel the mean of four. Written out
+// rather than QImage::scaled, which converts a grey picture to 32-bit
+// colour first: for a 4096 x 4096 picture 64 MiB more at the peak.
+QImage halved(const QImage& picture)
+{
+    const int w = std::max(1, picture.width() / 2), h = std::max(1, picture.height() / 2);
+    QImage half(w, h, picture.format());
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, picture.height() - 1), y1 = std::min(2 * y + 1, picture.height() - 1);
+        if (grey) {
+            const uchar* a = picture.constScanLine(y0);
+            const uchar* b = picture.constScanLine(y1);
+            uchar* out = half.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const int x1 = std::min(2 * x + 1, picture.width() - 1);
+                out[x] = static_cast<uchar>((a[2 * x] + a[x1] + b[2 * x] + b[x1] + 2) / 4);
+            }
+        } else {
+            const auto* a = reinterpret_cast<const QRgb*>(picture.constScanLine(y0));
+            const auto* b = reinterpret_cast<const QRgb*>(picture.constScanLine(y1));
+            auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int x1 = std::min(2 * x + 1, picture.width() - 1);
+                const QRgb p[] = {a[2 * x], a[x1], b[2 * x], b[x1]};
+                const auto mean = [&](int (*channel)(QRgb)) {
+                    return (channel(p[0]) + channel(p[1]) + channel(p[2]) + channel(p[3]) + 2) / 4;
+                };
+                out[x] = qRgb(mean(qRed), mean(qGreen), mean(qBlue));
+            }
+        }
+    }
+    return half;
+}
 
 } // namespace
 
@@ -33,11 +67,12 @@ PictureCanvas::PictureCanvas(QWidget* parent)
 void PictureCanvas::setPicture(const QImage& picture, bool fit)
 {
     levels_.clear();
-    levels_.push_back(picture);
+    // Grey and 32-bit colour are what the levels are made from.
+    levels_.push_back(picture.format() == QImage::Format_Grayscale8 ? picture
+                                                                     : picture.convertToFormat(QImage::Format_RGB32));
     while (std::max(levels_.back().width(), levels_.back().height()) > 2 * smallestLevelSide) {
-        const QImage& last = levels_.back();
-        levels_.push_back(last.scaled(std::max(1, last.width() / 2), std::max(1, last.height() / 2),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage last = levels_.back();
+        levels_.push_back(halved(last));
     }
     if (fit)
         fitToWindow();

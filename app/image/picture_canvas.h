@@ -11,6 +11,10 @@
 class PictureCanvas;
 class QMouseEvent;
 
+// The grey of the canvas around the picture; blank pixels of a FITS image
+// are shown in it too, as no picture.
+inline constexpr int surroundGrey = 48;
+
 // Something drawn over the picture, and that may take the mouse: the grid,
 // the limb points, the marks of a helper. Layers draw in the order they were
 // added; the mouse goes first to the last one added.
@@ -40,8 +44,8 @@ class PictureCanvas : public QWidget {
 public:
     explicit PictureCanvas(QWidget* parent = nullptr);
 
-    // The picture to show (RGB32), replacing the one shown; fits it to the
-    // widget when `fit` is set, else keeps the zoom and pan.
+    // The picture to show (RGB32 or 8-bit grey), replacing the one shown;
+    // fits it to the widget when `fit` is set, else keeps the zoom and pan.
     void setPicture(const QImage& picture, bool fit);
     QSize pictureSize() const { return levels_.empty() ? QSize() : levels_.front().size(); }
 

@@ -27,9 +27,6 @@
 namespace {
 
 constexpr int panelWidth = 360;
-// Blank pixels of a FITS image, in the canvas's surround colour, so that
-// they read as no picture.
-constexpr QRgb blankColour = 0xff303030;
 // The grab distance of a limb point, in widget pixels.
 constexpr double grabPixels = 8.0;
 
@@ -401,7 +398,7 @@ void SunPictureWindow::restretch()
                                .arg(czechNumber(stretch.low, 1), czechNumber(stretch.high, 1),
                                     stretchSteps_ == 0 ? QString()
                                                        : QStringLiteral(", upraveno o %1 kroků").arg(stretchSteps_)));
-    canvas_->setPicture(stretchedImage(picture_.raster, stretch, blankColour), false);
+    canvas_->setPicture(stretchedImage(picture_.raster, stretch, surroundGrey), false);
 }
 
 void SunPictureWindow::pickDrift()
