@@ -14,6 +14,7 @@
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
 #include "paint/tool_bar.h"
+#include "view/window_placement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -74,8 +75,11 @@ TForm1::TForm1(QWidget* parent)
     buildControls();
 
     resize(1150, 1050);
+    // Centred where the screen has room; on a shorter or narrower screen
+    // from its top or left, so that the title bar and the tool bar are on
+    // it. The frame is not known before the window is shown.
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        move(framePosition(size(), s->availableGeometry()));
 
     // Key preview: the window sees every key typed into any of its controls
     // before the control does.

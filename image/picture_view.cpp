@@ -41,11 +41,14 @@ SpherePoint onSphere(const Heliographic& p, double b0Deg)
     return {cosLat * sinLon, sinLat * cosB - cosLat * cosLon * sinB, sinLat * sinB + cosLat * cosLon * cosB};
 }
 
+// Both angles from atan2, which keeps its precision near the poles, where an
+// arcsine of a sine rounded to 1 would lose half the digits.
 Heliographic heliographicOf(const SpherePoint& s, double b0Deg)
 {
     const double sinB = std::sin(b0Deg * degree), cosB = std::cos(b0Deg * degree);
-    const double sinLat = std::clamp(s.y * cosB + s.z * sinB, -1.0, 1.0);
-    return {std::asin(sinLat) / degree, std::atan2(s.x, s.z * cosB - s.y * sinB) / degree};
+    const double sinLat = s.y * cosB + s.z * sinB;
+    const double towardsObserver = s.z * cosB - s.y * sinB; // cos(lat) cos(lon)
+    return {std::atan2(sinLat, std::hypot(s.x, towardsObserver)) / degree, std::atan2(s.x, towardsObserver) / degree};
 }
 
 // The picture's axes in the Sun's: the unit vectors of solar west and of the

@@ -13,6 +13,9 @@ build_packages=(
   libcups2-dev liberfa-dev libqpdf-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   fonts-dejavu-core x11-utils
+  # JSON for the measurement files: reading them checks every field, so the
+  # parser must report positions and keep the exact doubles.
+  nlohmann-json3-dev
   # Pictures of the Sun: cfitsio reads FITS files (every BITPIX, scaling,
   # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
   # image format plugins add TIFF to its PNG and JPEG readers.

@@ -6,8 +6,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 test_packages=(
-  xvfb xauth xdotool imagemagick desktop-file-utils
+  xvfb xauth xdotool imagemagick desktop-file-utils openbox
   cups cups-client cups-filters poppler-utils ghostscript librsvg2-bin
+  # The measurement tests read the exported CSV files back with Python's
+  # csv module, a reader apart from the writer.
+  python3
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"

@@ -74,3 +74,12 @@ std::int32_t StrToInt(const QString& text)
         return *value;
     throw CommandError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
+
+std::int32_t czechStrToInt(const QString& text)
+{
+    if (const std::optional<std::int32_t> value = parse(text))
+        return *value;
+    if (text.trimmed().isEmpty())
+        throw CommandError(QStringLiteral("Pole je prázdné"));
+    throw CommandError(QStringLiteral("„%1“ není platné celé číslo").arg(text));
+}

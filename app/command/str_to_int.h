@@ -11,3 +11,8 @@
 // Nothing may follow, not even a blank. Anything else throws CommandError
 // "'text' is not a valid integer value".
 std::int32_t StrToInt(const QString& text);
+
+// The same reading for the windows beside the main window, whose messages
+// are Czech: anything else throws CommandError "„text“ není platné celé
+// číslo", and an empty or blank text "Pole je prázdné".
+std::int32_t czechStrToInt(const QString& text);

@@ -5,6 +5,7 @@
 #include "observation/sun_position_text.h"
 #include "observation/time_entry.h"
 #include "paint/fonts.h"
+#include "view/window_placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int panelWidth = 360;
+constexpr QSize firstSize(1600, 1000);
 // The grab distance of a limb point, in widget pixels.
 constexpr double grabPixels = 8.0;
 
@@ -132,11 +133,9 @@ SunPictureWindow::SunPictureWindow(OpenedPicture picture, QWidget* parent)
     else
         canvas_->setPicture(picture_.colours, false);
 
-    // The first size: most of the screen, up to 1600 x 1000.
-    QSize size(1600, 1000);
-    if (const QScreen* s = screen())
-        size = size.boundedTo(s->availableGeometry().size() * 0.92);
-    resize(size);
+    // Up to 1600 x 1000, within the screen with the window manager's frame,
+    // as the program's other windows open.
+    placeOnScreen(*this, firstSize, parent ? frameMarginsOf(*parent->window()) : QMargins());
     canvas_->fitToWindow();
     refresh();
 }

@@ -1,5 +1,6 @@
 #include "observation/date_grid_window.h"
 
+#include "command/command_error.h"
 #include "command/command_runner.h"
 #include "command/error_box.h"
 #include "command/str_to_int.h"
@@ -13,6 +14,8 @@
 #include "print/printing.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
+#include "view/window_placement.h"
+#include "view/zoom_view.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,24 +24,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
-// Around the drawing, so that it does not touch the tool bar or the
-// window's edges.
-constexpr int drawingMargin = 8;
 constexpr int defaultLineIndex = 2;
 // The window is at least as wide as its tool bar's controls with the panel's
 // frame, and leaves at least this much height for the drawing.
 constexpr int panelFrame = 4;
 constexpr int smallestDrawingHeight = 200;
-// The size it opens at: the grid of the default 250 mm disk fitted at about
-// 74 dots per inch.
+// The size it opens at where the screen has room: the grid of the default
+// 250 mm disk fitted at about 74 dots per inch.
 constexpr QSize firstSize(820, 1000);
 
 template <class W>
@@ -59,6 +59,19 @@ QString fileBaseName(const QDateTime& instant, std::int32_t diameterMm, bool mir
                                                                                    : QString());
 }
 
+// A diameter as a text gives it; the messages name the field, as the
+// window's own messages are Czech.
+std::int32_t diameterOf(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw CommandError(QStringLiteral("Průměr není zadán: pole Průměr mm je prázdné"));
+    try {
+        return czechStrToInt(text);
+    } catch (const CommandError& e) {
+        throw CommandError(QStringLiteral("Průměr mm: %1").arg(e.message()));
+    }
+}
+
 } // namespace
 
 DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameterText, int lineIndex,
@@ -71,7 +84,7 @@ DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameter
     const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utc);
     sun_ = {sun.b0, sun.p, sun.l0};
     instantText_ = ephemeris::utcText(utc);
-    shownDiameter_ = StrToInt(diameterText);
+    shownDiameter_ = diameterOf(diameterText);
     checkDateGridDiameter(shownDiameter_, exportResolution);
     readDiameterText_ = diameterText;
 
@@ -86,7 +99,8 @@ DateGridWindow::DateGridWindow(const QDateTime& instant, const QString& diameter
     lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineWidth_->count() ? lineIndex : defaultLineIndex);
 
     setMinimumSize(panel_->sizeHint().width() + panelFrame, toolBarHeight + smallestDrawingHeight);
-    resize(std::max(minimumWidth(), firstSize.width()), firstSize.height());
+    placeOnScreen(*this, firstSize.expandedTo(minimumSize()), parent ? frameMarginsOf(*parent->window()) : QMargins());
+    drawing_->setDrawing(shownLayout());
 }
 
 void DateGridWindow::buildControls()
@@ -140,6 +154,20 @@ void DateGridWindow::buildControls()
         button->setAutoDefault(true);
     }
 
+    drawing_ = named(new ZoomView(this), "drawing");
+    zoomOut_ = named(new QToolButton(panel_), "zoomOut");
+    zoomOut_->setText(QStringLiteral("\u2212"));
+    zoomOut_->setToolTip(QStringLiteral("Zmenšit (Ctrl+\u2212)"));
+    zoomIn_ = named(new QToolButton(panel_), "zoomIn");
+    zoomIn_->setText(QStringLiteral("+"));
+    zoomIn_->setToolTip(QStringLiteral("Zvětšit (Ctrl++ nebo kolečko myši); zvětšenou kresbu posunete tažením "
+                                       "myší, posuvníky nebo šipkami"));
+    fit_ = named(new QToolButton(panel_), "fit");
+    fit_->setText(QStringLiteral("Celá"));
+    fit_->setToolTip(QStringLiteral("Celá kresba v okně (Ctrl+0)"));
+    for (QToolButton* button : {zoomOut_, zoomIn_, fit_})
+        button->setMinimumSize(35, 35);
+
     auto* row = new QHBoxLayout(panel_);
     row->setContentsMargins(12, 2, 12, 2);
     row->setSpacing(8);
@@ -153,6 +181,10 @@ void DateGridWindow::buildControls()
     row->addSpacing(16);
     row->addWidget(tisk_);
     row->addWidget(ulozit_);
+    row->addSpacing(16);
+    row->addWidget(zoomOut_);
+    row->addWidget(zoomIn_);
+    row->addWidget(fit_);
     row->addStretch(1);
 
     setTabOrder(diameter_, lineWidth_);
@@ -160,6 +192,10 @@ void DateGridWindow::buildControls()
     setTabOrder(direct_, projection_);
     setTabOrder(projection_, tisk_);
     setTabOrder(tisk_, ulozit_);
+    setTabOrder(ulozit_, zoomOut_);
+    setTabOrder(zoomOut_, zoomIn_);
+    setTabOrder(zoomIn_, fit_);
+    setTabOrder(fit_, drawing_);
 
     // Return or Enter reads the diameter every time; the field losing the
     // focus reads it only when it was changed since, so that a refused
@@ -177,6 +213,14 @@ void DateGridWindow::buildControls()
     });
     connect(tisk_, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ulozit_, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
+    connect(zoomOut_, &QToolButton::clicked, drawing_, &ZoomView::zoomOut);
+    connect(zoomIn_, &QToolButton::clicked, drawing_, &ZoomView::zoomIn);
+    connect(fit_, &QToolButton::clicked, drawing_, &ZoomView::fitToWindow);
+    connect(drawing_, &ZoomView::zoomChanged, this, [this] {
+        zoomOut_->setEnabled(!drawing_->isFitted());
+        fit_->setEnabled(!drawing_->isFitted());
+        zoomIn_->setEnabled(drawing_->resolution() < drawing_->fittingResolution() * ZoomView::zoomLimit);
+    });
 }
 
 bool DateGridWindow::run(const std::function<void()>& command) { return runCommand(this, command); }
@@ -186,7 +230,7 @@ DateGridSubject DateGridWindow::subject() const
     return {sun_, instantText_, lineWidth_->currentIndex() + 1, projection_->isChecked()};
 }
 
-std::int32_t DateGridWindow::fieldDiameter() const { return StrToInt(diameter_->text()); }
+std::int32_t DateGridWindow::fieldDiameter() const { return diameterOf(diameter_->text()); }
 
 PaperDrawing DateGridWindow::paperDrawing(std::int32_t resolution) const
 {
@@ -200,43 +244,26 @@ PaperLayout DateGridWindow::shownLayout() const
     };
 }
 
-QRect DateGridWindow::drawingArea() const
-{
-    return rect().adjusted(drawingMargin, toolBarHeight + drawingMargin, -drawingMargin, -drawingMargin);
-}
+std::int32_t DateGridWindow::shownResolution() const { return drawing_->resolution(); }
+
+QRect DateGridWindow::drawingArea() const { return drawing_->fitArea().translated(drawing_->pos()); }
 
 QRect DateGridWindow::shownDisk() const
 {
     // The disk's box as the drawing's outline has it: from the margin, two
     // radii across.
-    const grid::Metrics m = grid::metricsOf({.resolution = fit_.resolution, .printScale = true});
-    const auto diameter = static_cast<int>(2 * grid::printScaleRadius(shownDiameter_, fit_.resolution));
-    return QRect(origin_ + QPoint(m.left, m.top), QSize(diameter, diameter));
-}
-
-void DateGridWindow::refit()
-{
-    const QRect area = drawingArea();
-    const PaperLayout layout = shownLayout();
-    fit_ = fitToScreen(layout, area.size());
-    shown_ = layout(fit_.resolution);
-    const QSize spare = area.size() - fit_.bounds.size();
-    origin_ = area.topLeft() + QPoint(spare.width() / 2, spare.height() / 2) - fit_.bounds.topLeft();
-}
-
-void DateGridWindow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.translate(origin_);
-    QtCanvas canvas(painter, palette().color(QPalette::Button), paperFont(fit_.resolution), fit_.resolution);
-    shown_.draw(canvas);
+    const std::int32_t resolution = drawing_->resolution();
+    const grid::Metrics m = grid::metricsOf({.resolution = resolution, .printScale = true});
+    const auto diameter = static_cast<int>(2 * grid::printScaleRadius(shownDiameter_, resolution));
+    const QPoint origin = drawing_->viewport()->mapTo(this, drawing_->drawingOrigin());
+    return QRect(origin + QPoint(m.left, m.top), QSize(diameter, diameter));
 }
 
 void DateGridWindow::resizeEvent(QResizeEvent*)
 {
     toolBar_->resize(width(), toolBarHeight);
     panel_->setGeometry(0, panelFrame / 2, width(), toolBarHeight - panelFrame);
-    refit();
+    drawing_->setGeometry(0, toolBarHeight, width(), height() - toolBarHeight);
 }
 
 void DateGridWindow::diameterEntered()
@@ -245,15 +272,10 @@ void DateGridWindow::diameterEntered()
     const std::int32_t d = fieldDiameter();
     checkDateGridDiameter(d, exportResolution);
     shownDiameter_ = d;
-    refit();
-    update();
+    drawing_->setDrawing(shownLayout());
 }
 
-void DateGridWindow::choiceChanged()
-{
-    refit();
-    update();
-}
+void DateGridWindow::choiceChanged() { drawing_->setDrawing(shownLayout()); }
 
 void DateGridWindow::tiskClick()
 {

@@ -2,10 +2,8 @@
 
 #include "observation/date_grid_paper.h"
 #include "paint/paper.h"
-#include "paint/screen_fit.h"
 
 #include <QDateTime>
-#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,12 +18,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
+class ZoomView;
 
 // The window "Síť pro datum": the grid for one instant, as the Sun was turned
 // then, with a tool bar of its own (the diameter, the line width, the direct
-// view or the projection, printing and saving), and the whole drawing below
-// it, laid out as on paper for the resolution at which it fits the window.
-// A command stores a value and repaints; the paint handler only draws.
+// view or the projection, printing and saving, zooming), and the drawing
+// below it in a ZoomView: at first the whole drawing, laid out as on paper
+// for the resolution at which it fits the window, and zoomed and panned as
+// the viewer likes. A command stores a value and shows it anew.
 class DateGridWindow : public QWidget {
     Q_OBJECT
 
@@ -33,9 +34,10 @@ public:
     // The window for an instant (a valid QDateTime, in any zone), its
     // diameter field starting with the given text and its line width at the
     // given item (0 to 9; another index starts at 3). It prints through the
-    // given print command and closes with its parent. Throws CommandError
-    // when the diameter text cannot be drawn, and ephemeris::EphemerisError
-    // for an instant the ephemeris refuses.
+    // given print command and closes with its parent. It opens within the
+    // available area of its parent's screen, its frame taken to be as its
+    // parent's. Throws CommandError when the diameter text cannot be drawn,
+    // and ephemeris::EphemerisError for an instant the ephemeris refuses.
     DateGridWindow(const QDateTime& instant, const QString& diameterText, int lineIndex, Printing& printing,
                    QWidget* parent);
 
@@ -58,14 +60,13 @@ public:
     // resolution the drawing is laid out for, and where the disk's box lies
     // in the window.
     std::int32_t shownDiameter() const { return shownDiameter_; }
-    std::int32_t shownResolution() const { return fit_.resolution; }
+    std::int32_t shownResolution() const;
     QRect shownDisk() const;
     // The area below the tool bar, less a margin, that the drawing is
     // fitted to; for the tests as well.
     QRect drawingArea() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -73,8 +74,6 @@ private:
     DateGridSubject subject() const;
     std::int32_t fieldDiameter() const;
     PaperLayout shownLayout() const;
-    // Lays the shown drawing out again, fitted to the window.
-    void refit();
     bool run(const std::function<void()>& command);
 
     QDateTime instant_;
@@ -85,9 +84,6 @@ private:
     // The diameter text last read by the field's command, so that the field
     // losing the focus after a refused text does not report it again.
     QString readDiameterText_;
-    ScreenFit fit_;
-    PaperDrawing shown_; // laid out for fit_.resolution
-    QPoint origin_;      // where the drawing's (0, 0) lies in the window
 
     QWidget* toolBar_ = nullptr;
     QFrame* panel_ = nullptr;
@@ -101,4 +97,8 @@ private:
     QRadioButton* projection_ = nullptr;
     QPushButton* tisk_ = nullptr;
     QPushButton* ulozit_ = nullptr;
+    QToolButton* zoomOut_ = nullptr;
+    QToolButton* zoomIn_ = nullptr;
+    QToolButton* fit_ = nullptr;
+    ZoomView* drawing_ = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "observation/sun_position_dialog.h"
 
+#include "observation/observation_settings.h"
 #include "observation/observation_time.h"
 #include "observation/sun_position_text.h"
+#include "observation/time_entry.h"
 #include "paint/fonts.h"
 #include "sun_orientation.h"
 
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,10 @@
 namespace {
 
 constexpr int explanationWidth = 470;
+
+// The dynamic property of the dialog's parent that keeps the instant the
+// dialog last showed, so that it lasts as long as that window does.
+constexpr const char* shownInstantProperty = "sunPositionDialogInstant";
 
 QLabel* named(QLabel* label, const char* name)
 {
@@ -56,9 +61,13 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     setWindowTitle(QStringLiteral("Poloha Slunce"));
     setFont(uiFont(14));
     buildControls();
-    time_->setDateTime(start);
+    time_->setZone(rememberedZone());
+    const QVariant shown = parent ? parent->property(shownInstantProperty) : QVariant();
+    time_->setInstant(shown.isValid() ? shown.toDateTime() : start);
     showOrientation();
-    connect(time_, &QDateTimeEdit::dateTimeChanged, this, &SunPositionDialog::showOrientation);
+    connect(time_, &TimeEntry::instantChanged, this, &SunPositionDialog::showOrientation);
+    connect(time_, &TimeEntry::acceptableInputChanged, this, &SunPositionDialog::showAcceptable);
+    connect(time_, &TimeEntry::zoneChanged, this, [](const QByteArray& zone) { rememberZone(zone); });
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
     connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
     connect(picture_, &QPushButton::clicked, this, [this] {
@@ -70,30 +79,22 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
 
 void SunPositionDialog::buildControls()
 {
-    time_ = new QDateTimeEdit;
+    time_ = new TimeEntry;
     time_->setObjectName(QStringLiteral("time"));
-    time_->setDisplayFormat(QLatin1String(observationTimeFormat));
-    // The span the ephemeris is checked for.
-    time_->setDateTimeRange({{1950, 1, 1}, {0, 0}}, {{2100, 12, 31}, {23, 59}});
-    time_->setCalendarPopup(true);
-    zone_ = named(new QLabel, "zone");
-    universalTime_ = named(new QLabel, "universalTime");
-    auto* timeLabel = new QLabel(QStringLiteral("&Místní čas:"));
+    auto* timeLabel = new QLabel(QStringLiteral("Čas &pozorování:"));
     timeLabel->setBuddy(time_);
 
-    auto* when = new QGridLayout;
-    when->addWidget(timeLabel, 0, 0);
-    when->addWidget(time_, 0, 1);
-    when->addWidget(zone_, 0, 2);
-    when->addWidget(new QLabel(QStringLiteral("Světový čas:")), 1, 0);
-    when->addWidget(universalTime_, 1, 1, 1, 2);
-    when->setColumnStretch(3, 1);
+    auto* when = new QHBoxLayout;
+    when->addWidget(timeLabel, 0, Qt::AlignTop);
+    when->addWidget(time_, 1);
 
     b0_ = valueLabel("b0");
     p_ = valueLabel("p");
     l0_ = valueLabel("l0");
     rotation_ = valueLabel("rotation");
-    auto* values = new QGridLayout;
+    values_ = new QWidget;
+    auto* values = new QGridLayout(values_);
+    values->setContentsMargins(0, 0, 0, 0);
     values->setHorizontalSpacing(12);
     values->setVerticalSpacing(10);
     const struct {
@@ -164,24 +165,26 @@ void SunPositionDialog::buildControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setSpacing(14);
     layout->addLayout(when);
-    layout->addLayout(values);
+    layout->addWidget(values_);
     layout->addLayout(actions);
     layout->addLayout(gridAction);
 
-    setTabOrder(time_, chooseB_);
+    setTabOrder(time_->findChild<QWidget*>(QStringLiteral("now")), chooseB_);
     setTabOrder(chooseB_, close_);
     setTabOrder(close_, dateGrid_);
     setTabOrder(dateGrid_, picture_);
 }
 
+QDateTime SunPositionDialog::instant() const { return time_->instant(); }
+
 void SunPositionDialog::showOrientation()
 {
-    const QDateTime local = time_->dateTime();
-    // The edit's range keeps the instant within what ERFA accepts, so this
+    const QDateTime utc = time_->instant();
+    if (parentWidget())
+        parentWidget()->setProperty(shownInstantProperty, utc);
+    // The entry keeps the instant within the years ERFA accepts, so this
     // does not throw.
-    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utcInstantOf(local));
-    zone_->setText(zoneText(local));
-    universalTime_->setText(universalTimeText(local));
+    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utcInstantOf(utc));
     b0_->setText(signedDegreesText(sun.b0));
     p_->setText(signedDegreesText(sun.p));
     l0_->setText(longitudeText(sun.l0));
@@ -193,6 +196,14 @@ void SunPositionDialog::showOrientation()
     chosenB_->clear();
 }
 
+void SunPositionDialog::showAcceptable(bool acceptable)
+{
+    values_->setEnabled(acceptable);
+    chooseB_->setEnabled(acceptable);
+    dateGrid_->setEnabled(acceptable);
+    chosenB_->clear();
+}
+
 void SunPositionDialog::chooseB()
 {
     emit bItemChosen(bItem_);
@@ -201,6 +212,6 @@ void SunPositionDialog::chooseB()
 
 void SunPositionDialog::chooseDateGrid()
 {
-    emit dateGridChosen(time_->dateTime());
+    emit dateGridChosen(time_->instant());
     accept();
 }

@@ -291,6 +291,13 @@ void TimeEntry::stepPart(int step)
 
 bool TimeEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field taking the focus other than by a click selects its text, so
+    // that what is typed replaces it; a click places the cursor.
+    if (watched == text_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+            text_->selectAll();
+    }
     if (watched == text_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

@@ -55,3 +55,32 @@ TEST(StrToInt, RefusesEverythingElseNamingTheText)
     // Digits other than the ASCII ones are not digits here.
     EXPECT_THROW(StrToInt(QStringLiteral("٢٥٠")), CommandError);
 }
+
+// The Czech reading takes what StrToInt takes and refuses the rest in Czech,
+// an empty or blank text as empty.
+TEST(CzechStrToInt, ReadsAsStrToIntDoesAndRefusesInCzech)
+{
+    for (const char* text : {"250", "  $FA", "-2147483648"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(czechStrToInt(QString::fromLatin1(text)), StrToInt(QString::fromLatin1(text)));
+    }
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"", "Pole je prázdné"},
+        {"   ", "Pole je prázdné"},
+        {"12a", "„12a“ není platné celé číslo"},
+        {"250 ", "„250 “ není platné celé číslo"},
+        {"2147483648", "„2147483648“ není platné celé číslo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        try {
+            czechStrToInt(QString::fromUtf8(row.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const CommandError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(row.message));
+        }
+    }
+}

@@ -71,6 +71,14 @@ TEST(PictureViewTest, APointReadBackIsThePointDrawn)
                 EXPECT_NEAR(back->lonDeg, h.lonDeg, 1e-9);
             }
         }
+        // Near the pole that is seen, where an arcsine of a sine rounded to
+        // 1 read latitudes a millionth of a degree off.
+        for (const double lat : {89.9, 89.9999, -89.9, -89.9999}) {
+            const auto p = pictureOf(view, {lat, 30.0});
+            if (!p)
+                continue;
+            EXPECT_NEAR(heliographicAt(view, *p)->latDeg, lat, 1e-9);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include "command/command_error.h"
 #include "drawn_legend.h"
 #include "observation/date_grid_window.h"
+#include "qstring_printing.h"
 #include "trace_canvas.h"
+#include "view/zoom_view.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -88,6 +90,7 @@ protected:
     }
 
     QLineEdit* diameter() { return windowControl<QLineEdit>("diameter"); }
+    ZoomView* drawingView() { return windowControl<ZoomView>("drawing"); }
 
     // The window as last painted, and the part below its tool bar.
     QImage windowPicture() { return window->screen()->grabWindow(window->winId()).toImage(); }
@@ -100,6 +103,8 @@ protected:
     {
         diameter()->setFocus();
         diameter()->selectAll();
+        // Backspace takes the selected text away, as typing replaces it.
+        QTest::keyClick(diameter(), Qt::Key_Backspace);
         QTest::keyClicks(diameter(), text);
         if (end != Qt::Key_unknown)
             QTest::keyClick(diameter(), end);
@@ -208,14 +213,15 @@ TEST_F(DateGridWindowTest, AMainWindowDiameterItCannotDrawOpensNoWindow)
         form.openDateGrid(march6);
         ADD_FAILURE() << "a window opened";
     } catch (const CommandError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Průměr mm: „x“ není platné celé číslo"));
     }
     EXPECT_EQ(form.findChildren<DateGridWindow*>().size(), before);
 }
 
 TEST_F(DateGridWindowTest, TabVisitsTheControlsInTheirOrder)
 {
-    const char* order[] = {"diameter", "lineWidth", "direct", "tisk", "ulozit", "diameter"};
+    // The buttons that zoom out and fit are off while the drawing is fitted.
+    const char* order[] = {"diameter", "lineWidth", "direct", "tisk", "ulozit", "zoomIn", "drawing", "diameter"};
     diameter()->setFocus();
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -290,7 +296,7 @@ TEST_F(DateGridWindowTest, ADiameterAppliesWhenItsEditingEndsNotAtEveryKey)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PaintCounter paints(window);
+        PaintCounter paints(drawingView()->viewport());
         const std::vector<ShownBox> boxes = boxesDuring([&] { typeDiameter(QString::fromLatin1(row.text), row.end); });
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(window->shownDiameter(), row.shown);
@@ -308,7 +314,10 @@ TEST_F(DateGridWindowTest, ABadDiameterShowsTheErrorBoxOnceAndChangesNothing)
         const char* message;
     };
     const Row rows[] = {
-        {"not a number", "12a", "'12a' is not a valid integer value."},
+        // Not in the main window's English, as it once was.
+        {"not a number", "12a", "Průměr mm: „12a“ není platné celé číslo."},
+        {"empty", "", "Průměr není zadán: pole Průměr mm je prázdné."},
+        {"blank", "  ", "Průměr není zadán: pole Průměr mm je prázdné."},
         {"zero", "0", "Průměr musí být aspoň 1 mm."},
         {"negative", "-100", "Průměr musí být aspoň 1 mm."},
         // 50 million millimetres leave 32-bit pixels at the 1200 dpi of a
@@ -345,12 +354,12 @@ TEST_F(DateGridWindowTest, PrintAndSaveReadTheDiameterFieldAsTheMainWindowDoes)
         window->paperDrawing(600);
         ADD_FAILURE() << "a drawing was laid out";
     } catch (const CommandError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Průměr mm: „x“ není platné celé číslo"));
     }
     const std::vector<ShownBox> boxes =
         boxesDuring([&] { QTest::mouseClick(windowControl<QWidget>("ulozit"), Qt::LeftButton); });
     ASSERT_GE(boxes.size(), 1u);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("'x' is not a valid integer value."));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Průměr mm: „x“ není platné celé číslo."));
 }
 
 // The projection is the direct view mirrored left to right about the disk's
@@ -360,7 +369,7 @@ TEST_F(DateGridWindowTest, TheProjectionMirrorsTheDrawingAtOnce)
 {
     const QRect disk = window->shownDisk();
     const QImage direct = windowPicture().copy(disk);
-    PaintCounter paints(window);
+    PaintCounter paints(drawingView()->viewport());
     QTest::mouseClick(windowControl<QRadioButton>("projection"), Qt::LeftButton);
     EXPECT_GT(paints.count, 0);
     // E and W swap sides, which may move the centred drawing by a pixel.
@@ -394,7 +403,7 @@ TEST_F(DateGridWindowTest, TheProjectionMirrorsTheDrawingAtOnce)
 
 TEST_F(DateGridWindowTest, TheLineWidthRepaintsAndReachesThePrint)
 {
-    PaintCounter paints(window);
+    PaintCounter paints(drawingView()->viewport());
     windowControl<QComboBox>("lineWidth")->setCurrentIndex(9);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     grid::TraceCanvas canvas(8);

@@ -1,17 +1,24 @@
 // The dialog "Poloha Slunce": local time to UT across daylight-saving
-// changes, the values as the dialog writes them, and what its button does to
-// the main window. The executable runs in the zone of Prague (set in CMake).
+// changes, the values as the dialog writes them, what it keeps between its
+// openings, and what its buttons do to the main window. The executable runs
+// in the zone of Prague (set in CMake); each dialog test has a configuration
+// folder of its own.
 
 #include "drawn_legend.h"
 #include "observation/date_grid_window.h"
 #include "observation/observation_time.h"
 #include "observation/sun_position_dialog.h"
 #include "observation/sun_position_text.h"
+#include "observation/time_entry.h"
+#include "qstring_printing.h"
 #include "window_fixture.h"
 
-#include <QDateTimeEdit>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -95,9 +102,20 @@ TEST(SunPositionDialog, ChoosesTheBItemNearestToTheSizeOfB0)
 
 } // namespace
 
-// The main window with its button "Datum…" and the dialog it opens.
+// The main window with its button "Datum…" and the dialog it opens, and a
+// configuration folder of the test's own.
 class SunPositionTest : public WindowTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        WindowTest::SetUp();
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    QTemporaryDir config;
+
     // Runs `open`, which opens the dialog; once the dialog is up and active,
     // `inDialog` acts on it. A dialog still open after that is cancelled.
     void withDialog(const std::function<void()>& open, const std::function<void(SunPositionDialog&)>& inDialog)
@@ -129,7 +147,7 @@ protected:
         withDialog([&] { QTest::mouseClick(control<QWidget>("datum"), Qt::LeftButton); }, inDialog);
     }
 
-    static QDateTimeEdit* timeEdit(SunPositionDialog& dialog) { return dialog.findChild<QDateTimeEdit*>("time"); }
+    static TimeEntry* timeEntry(SunPositionDialog& dialog) { return dialog.findChild<TimeEntry*>("time"); }
 
     static QString text(SunPositionDialog& dialog, const char* name)
     {
@@ -149,14 +167,74 @@ protected:
     QImage grid() { return picture().copy(0, 53, form.width(), form.height() - 53); }
 };
 
-TEST_F(SunPositionTest, StartsAtTheCurrentTimeInTheDialogCaptioned)
+TEST_F(SunPositionTest, StartsAtTheCurrentTimeInTheDesktopsZone)
 {
     withDialog([&](SunPositionDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Poloha Slunce"));
-        const QDateTime shown = timeEdit(dialog)->dateTime();
+        const QDateTime shown = dialog.instant();
         EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 60);
-        EXPECT_EQ(text(dialog, "universalTime"), universalTimeText(shown));
-        EXPECT_EQ(text(dialog, "zone"), zoneText(shown));
+        EXPECT_EQ(timeEntry(dialog)->zone(), TimeEntry::desktopZone);
+        EXPECT_EQ(text(dialog, "timeNote"),
+                  QStringLiteral("%1 = %2").arg(zoneText(shown.toLocalTime()), universalTimeText(shown)));
+    });
+}
+
+// Opened again, the dialog shows the instant it last showed, and the zone;
+// the zone also in another run, which reads it from the configuration
+// folder.
+TEST_F(SunPositionTest, KeepsTheLastInstantAndRemembersTheZone)
+{
+    const QDateTime march6(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC);
+    withDialog([&](SunPositionDialog& dialog) {
+        timeEntry(dialog)->setZone(TimeEntry::universalTimeZone);
+        timeEntry(dialog)->setInstant(march6);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    withDialog([&](SunPositionDialog& dialog) {
+        EXPECT_EQ(dialog.instant(), march6);
+        EXPECT_EQ(timeEntry(dialog)->zone(), TimeEntry::universalTimeZone);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("timeText")->text(), QStringLiteral("6. 3. 2026 0:00"));
+        EXPECT_EQ(text(dialog, "b0"), QStringLiteral("−7,25°"));
+        // Chosen by the user in the list.
+        auto* zones = dialog.findChild<QComboBox*>("zone");
+        zones->setCurrentIndex(zones->findData(QByteArray("America/New_York")));
+    });
+    EXPECT_TRUE(QFile::exists(config.filePath(QStringLiteral("tarmelova-sit/tarmelova-sit.conf"))));
+
+    // Another run: a new main window, with nothing kept but the file.
+    TForm1 other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    withDialog([&] { QTest::mouseClick(other.findChild<QWidget*>("datum"), Qt::LeftButton); },
+               [&](SunPositionDialog& dialog) {
+                   EXPECT_EQ(timeEntry(dialog)->zone(), QByteArray("America/New_York"));
+                   EXPECT_LE(std::abs(dialog.instant().secsTo(QDateTime::currentDateTime())), 60);
+               });
+}
+
+// While the typed time gives no instant, the values are greyed and the
+// buttons cannot act on an instant that is not shown.
+TEST_F(SunPositionTest, ATypedTimeThatGivesNoInstantTurnsTheButtonsOff)
+{
+    withDialog([&](SunPositionDialog& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>("timeText");
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("6. 3. 2101 1:00"));
+        EXPECT_EQ(text(dialog, "timeNote"),
+                  QStringLiteral("Datum 6. 3. 2101 je mimo rozsah: zadejte datum od 1. 1. 1950 do 31. 12. 2100."));
+        EXPECT_FALSE(button(dialog, "chooseB")->isEnabled());
+        EXPECT_FALSE(button(dialog, "dateGrid")->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QLabel*>("b0")->isEnabled());
+        // Enter, which would press "Zvolit B", does nothing.
+        QTest::keyClick(field, Qt::Key_Enter);
+        EXPECT_EQ(form.bIndex(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("6. 3. 2100 1:00"));
+        EXPECT_TRUE(button(dialog, "chooseB")->isEnabled());
+        EXPECT_TRUE(button(dialog, "dateGrid")->isEnabled());
+        EXPECT_EQ(text(dialog, "timeNote"), QStringLiteral("SEČ, UTC+01:00 = 6. 3. 2100 0:00 UT"));
     });
 }
 
@@ -164,8 +242,8 @@ TEST_F(SunPositionTest, NegativeB0ChoosesSevenAndTellsToTurnTheSheet)
 {
     PaintCounter paints(&form);
     withDialog([&](SunPositionDialog& dialog) {
-        timeEdit(dialog)->setDateTime({{2026, 3, 6}, {1, 0}});
-        EXPECT_EQ(text(dialog, "universalTime"), QStringLiteral("6. 3. 2026 0:00 UT"));
+        timeEntry(dialog)->setInstant({{2026, 3, 6}, {1, 0}});
+        EXPECT_EQ(text(dialog, "timeNote"), QStringLiteral("SEČ, UTC+01:00 = 6. 3. 2026 0:00 UT"));
         EXPECT_EQ(text(dialog, "b0"), QStringLiteral("−7,25°"));
         EXPECT_EQ(text(dialog, "p"), QStringLiteral("−22,67°"));
         EXPECT_EQ(text(dialog, "l0"), QStringLiteral("176,32°"));
@@ -188,7 +266,7 @@ TEST_F(SunPositionTest, SmallPositiveB0ChoosesZeroWithoutTheNote)
 {
     checkBItem(3);
     withDialog([&](SunPositionDialog& dialog) {
-        timeEdit(dialog)->setDateTime({{2026, 12, 7}, {1, 0}});
+        timeEntry(dialog)->setInstant({{2026, 12, 7}, {1, 0}});
         EXPECT_EQ(text(dialog, "b0"), QStringLiteral("+0,16°"));
         EXPECT_EQ(text(dialog, "p"), QStringLiteral("+13,70°"));
         EXPECT_FALSE(dialog.findChild<QLabel*>("upsideDownNote")->isVisible());
@@ -196,7 +274,7 @@ TEST_F(SunPositionTest, SmallPositiveB0ChoosesZeroWithoutTheNote)
         EXPECT_EQ(form.bIndex(), 0);
         EXPECT_EQ(text(dialog, "chosenB"), QStringLiteral("V hlavním okně je zvoleno B = 0."));
         // Another time makes the report of the choice stale.
-        timeEdit(dialog)->setDateTime({{2026, 3, 6}, {1, 0}});
+        timeEntry(dialog)->setInstant({{2026, 3, 6}, {1, 0}});
         EXPECT_EQ(text(dialog, "chosenB"), QString());
     });
 }
@@ -207,7 +285,7 @@ TEST_F(SunPositionTest, CancellingChangesNothingInTheMainWindow)
     const QImage before = grid();
     const grid::DrawingState state = form.drawingState();
     withDialog([&](SunPositionDialog& dialog) {
-        timeEdit(dialog)->setDateTime({{2026, 3, 6}, {1, 0}});
+        timeEntry(dialog)->setInstant({{2026, 3, 6}, {1, 0}});
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -217,24 +295,21 @@ TEST_F(SunPositionTest, CancellingChangesNothingInTheMainWindow)
     EXPECT_EQ(grid(), before);
 }
 
-// From 2:00 to 3:00 on 29 March 2026 there is no local time: the edit takes
-// no such time, and steps over the gap.
-TEST_F(SunPositionTest, AnHourThatSpringSkipsCannotBeEntered)
+// From 2:00 to 3:00 on 29 March 2026 there is no local time: typed, the
+// dialog says so and shows the values of the time it uses.
+TEST_F(SunPositionTest, AnHourThatSpringSkipsIsSaidAndTheValuesAreForTheTimeUsed)
 {
     withDialog([&](SunPositionDialog& dialog) {
-        QDateTimeEdit* edit = timeEdit(dialog);
-        edit->setDateTime({{2026, 3, 29}, {1, 30}});
-        edit->setSelectedSection(QDateTimeEdit::HourSection);
-        QTest::keyClicks(edit, QStringLiteral("2"));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        EXPECT_EQ(edit->dateTime(), QDateTime({2026, 3, 29}, {1, 30}));
-        EXPECT_EQ(text(dialog, "universalTime"), QStringLiteral("29. 3. 2026 0:30 UT"));
-
-        edit->setSelectedSection(QDateTimeEdit::HourSection);
-        QTest::keyClick(edit, Qt::Key_Up);
-        EXPECT_EQ(edit->dateTime(), QDateTime({2026, 3, 29}, {3, 30}));
-        EXPECT_EQ(text(dialog, "zone"), QStringLiteral("SELČ, UTC+02:00"));
-        EXPECT_EQ(text(dialog, "universalTime"), QStringLiteral("29. 3. 2026 1:30 UT"));
+        auto* field = dialog.findChild<QLineEdit*>("timeText");
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("29. 3. 2026 2:30"));
+        EXPECT_TRUE(timeEntry(dialog)->timeMoved());
+        EXPECT_TRUE(text(dialog, "timeNote").contains(QStringLiteral("neexistuje")));
+        EXPECT_TRUE(text(dialog, "timeNote").endsWith(QStringLiteral("Použit je čas 29. 3. 2026 3:30 SELČ = 29. 3. 2026 1:30 UT.")));
+        const QString b0 = text(dialog, "b0");
+        timeEntry(dialog)->setInstant(QDateTime({2026, 3, 29}, {1, 30}, Qt::UTC));
+        EXPECT_EQ(text(dialog, "b0"), b0);
+        EXPECT_EQ(dialog.instant(), QDateTime({2026, 3, 29}, {1, 30}, Qt::UTC));
     });
 }
 
@@ -245,21 +320,23 @@ TEST_F(SunPositionTest, WorksByKeyboardAlone)
     control<QWidget>("datum")->setFocus();
     withDialog([&] { press(Qt::Key_Space); },
                [&](SunPositionDialog& dialog) {
-                   // The time edit has the focus with its first section, the
-                   // day, selected; a digit that cannot start a longer number
-                   // moves on to the next section.
-                   ASSERT_EQ(QApplication::focusWidget(), timeEdit(dialog));
-                   type("6320261");
-                   press(Qt::Key_Tab);
-                   type("00");
-                   EXPECT_EQ(timeEdit(dialog)->dateTime(), QDateTime({2026, 3, 6}, {1, 0}));
+                   // The time field has the focus with its text selected, so
+                   // that typing replaces it.
+                   auto* field = dialog.findChild<QLineEdit*>("timeText");
+                   ASSERT_EQ(QApplication::focusWidget(), field);
+                   EXPECT_EQ(field->selectedText(), field->text());
+                   type("6.3.2026 1:00");
+                   EXPECT_EQ(dialog.instant(), QDateTime({2026, 3, 6}, {1, 0}));
                    // Enter presses the dialog's default button, "Zvolit B".
                    press(Qt::Key_Enter);
                    EXPECT_EQ(form.bIndex(), 7);
                    EXPECT_TRUE(dialog.isVisible());
                    checkBItem(0);
-                   press(Qt::Key_Tab);
-                   ASSERT_EQ(QApplication::focusWidget(), button(dialog, "chooseB"));
+                   // Past the calendar, the zone and "Teď".
+                   for (const char* name : {"calendar", "zone", "now", "chooseB"}) {
+                       press(Qt::Key_Tab);
+                       ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+                   }
                    press(Qt::Key_Space);
                    EXPECT_EQ(form.bIndex(), 7);
                    press(Qt::Key_Tab);
@@ -283,7 +360,7 @@ TEST_F(SunPositionTest, TheGridButtonOpensTheWindowForTheDialogsInstant)
         SCOPED_TRACE(row.name);
         const auto before = form.findChildren<DateGridWindow*>();
         withDialog([&](SunPositionDialog& dialog) {
-            timeEdit(dialog)->setDateTime({{2026, 3, 6}, {1, 0}});
+            timeEntry(dialog)->setInstant({{2026, 3, 6}, {1, 0}});
             if (row.byKeyboard) {
                 // After "Zvolit B" and "Zavřít", in a row of its own.
                 button(dialog, "chooseB")->setFocus();

@@ -46,12 +46,10 @@ focus_window "$title"
 key shift+Tab shift+Tab space
 wait_for_window "$dialog_title"
 wait_for_focus "$dialog_title"
-# 6 March 2026, 1:00 local time, then Tab from the minutes to "Zvolit B",
-# "Zavřít" and "Síť pro datum…".
-typed 6320261
-key Tab
-typed 00
-key Tab Tab Tab space
+# 6 March 2026, 1:00 local time, then Tab past the calendar, the zone and
+# "Teď" to "Zvolit B", "Zavřít" and "Síť pro datum…".
+typed "6.3.2026 1:00"
+key Tab Tab Tab Tab Tab Tab space
 
 wait_for_window "$grid_title"
 grid_id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")

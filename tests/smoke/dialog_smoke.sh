@@ -73,12 +73,10 @@ grid_rows=$(($(window_field 'Absolute upper-left Y') - main_y - tool_bar_h))
 [ "$grid_rows" -gt 100 ] || die "the dialog covers the grid up to row $((grid_rows + tool_bar_h))"
 grid_above_dialog "$work/start.png" "$work/grid-b0.png"
 
-# 6 March 2026, 1:00 local time: the day's and month's digits move on to
-# the next section by themselves, Tab from the hour to the minutes.
-typed 6320261
-key Tab
-typed 00
-key Tab space
+# 6 March 2026, 1:00 local time, typed over the selected text of the time
+# field, and Enter for the default button, "Zvolit B".
+typed "6.3.2026 1:00"
+key Return
 info=$main_info
 while :; do
   take_picture "$work/chosen.png"
@@ -103,9 +101,7 @@ wait_for_dialog_closed
 # Opened again, a date with B0 of +0.16 (7 December 2026) and Escape: the
 # window keeps its grid.
 open_dialog
-typed 71220261
-key Tab
-typed 00
+typed "7.12.2026 1:00"
 key Escape
 wait_for_dialog_closed
 # A repaint that the close might have asked for waits among the program's

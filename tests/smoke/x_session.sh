@@ -1,16 +1,20 @@
 # The smoke tests' common ground, sourced by them: a private X server, the
 # program in it, and its windows looked at from outside. Set `timeout_s`
-# before sourcing; a temporary folder `work` is made and, with the X server
-# and the program, removed on exit.
+# before sourcing, and `screen_w` and `screen_h` for a screen other than
+# 1280 x 1100; a temporary folder `work` is made and, with the X server, the
+# window manager and the program, removed on exit.
 #
 #   read_arguments "$@"         the smoke tests' command line,
 #                               [--save FILE] PROGRAM CHECKER, into save,
 #                               program and checker; usage and status 2 when
 #                               it is wrong
 #   start_x_server              Xvfb on a display of its own; exports DISPLAY
+#   start_window_manager        openbox on it, with a home of its own, once
+#                               it manages windows (needs openbox)
 #   start_program PROG [VAR=value...] [-- ARG...]
 #                               the program on X at one device pixel per
-#                               pixel, with the variables and arguments
+#                               pixel, with a home and configuration folder
+#                               in `work` and the variables and arguments
 #                               given; pid in app_pid
 #   wait_for_window TITLE       until a window of that title is viewable; its
 #                               xwininfo in `info`
@@ -25,9 +29,11 @@
 #                               failure
 #   before_deadline             true until timeout_s seconds after the start
 #
-# Needs Xvfb, xwininfo and xprop (x11-utils) and import/convert (imagemagick).
+# Needs Xvfb, xwininfo and xprop (x11-utils), import/convert (imagemagick),
+# and openbox for start_window_manager.
 
-readonly screen_w=1280 screen_h=1100
+: "${screen_w:=1280}" "${screen_h:=1100}"
+readonly screen_w screen_h
 
 for tool in Xvfb xwininfo xprop import convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
@@ -35,6 +41,7 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 info=
 stop() {
@@ -45,6 +52,7 @@ stop() {
 }
 cleanup() {
   stop "$app_pid"
+  stop "$wm_pid"
   stop "$xvfb_pid"
   rm -rf "$work"
 }
@@ -52,7 +60,7 @@ trap cleanup EXIT
 
 die() {
   echo "FAIL: $*" >&2
-  for log in xvfb app; do
+  for log in xvfb wm app; do
     if [ -s "$work/$log.log" ]; then
       echo "--- $log output:" >&2
       cat "$work/$log.log" >&2
@@ -93,7 +101,22 @@ start_x_server() {
   export DISPLAY
 }
 
-# Whatever the caller's environment asks of Qt's scaling is left out.
+# A window manager takes over the root window's property that names it once
+# it manages windows.
+start_window_manager() {
+  command -v openbox >/dev/null || die "openbox is not installed"
+  mkdir -p "$work/wm-home"
+  HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$wm_pid" 2>/dev/null || die "the window manager did not start"
+    before_deadline || die "the window manager did not start within ${timeout_s}s"
+    sleep 0.1
+  done
+}
+
+# Whatever the caller's environment asks of Qt's scaling is left out, and
+# the program reads no settings of the user's.
 start_program() {
   local program=$1 variables=()
   shift
@@ -102,8 +125,10 @@ start_program() {
     shift
   done
   [ "${1-}" = -- ] && shift
+  mkdir -p "$work/home/.config"
   env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
     -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "${variables[@]}" \
     "$program" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!

@@ -1,0 +1,34 @@
+#include "observation/observation_settings.h"
+
+#include "observation/time_entry.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString zoneKey = QStringLiteral("PolohaSlunce/zone");
+
+// The file is named here, rather than by QSettings' organisation and
+// application names, because QSettings reads the configuration folder once
+// per process, while this reads it at each use.
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tarmelova-sit/tarmelova-sit.conf");
+}
+
+} // namespace
+
+QByteArray rememberedZone()
+{
+    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    return settings.value(zoneKey, TimeEntry::desktopZone).toByteArray();
+}
+
+void rememberZone(const QByteArray& zone)
+{
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.setValue(zoneKey, zone);
+    settings.sync();
+}

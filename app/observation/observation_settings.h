@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+// What the windows beside the main window remember from one run of the
+// program to the next, in the file tarmelova-sit/tarmelova-sit.conf of the
+// user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). The main
+// window keeps nothing.
+
+// The zone the dialog "Poloha Slunce" last read times in, as TimeEntry names
+// zones; TimeEntry::desktopZone when none is remembered.
+QByteArray rememberedZone();
+
+// Remembers a zone for the next run. A file that cannot be written only
+// means the choice is not remembered, so it is not reported.
+void rememberZone(const QByteArray& zone);

@@ -1,0 +1,442 @@
+#include "measurement_file.h"
+
+#include "instant_text.h"
+#include "terrestrial_time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace measure {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What identifies the file as a measurement of this program, before its
+// version.
+constexpr std::string_view formatName = "tarmelova-sit-mereni";
+constexpr int sha256Digits = 64;
+constexpr int minLimbPoints = 3;
+constexpr double maxNorthDeg = 360.0;
+// How much of a text from the file a message quotes.
+constexpr std::size_t quotedBytesMax = 40;
+
+constexpr std::array<std::pair<TimeSource, std::string_view>, 3> timeSourceNames{{
+    {TimeSource::given, "given"},
+    {TimeSource::fits, "fits"},
+    {TimeSource::exif, "exif"},
+}};
+
+constexpr std::array<std::pair<DiskSource, std::string_view>, 5> diskSourceNames{{
+    {DiskSource::given, "given"},
+    {DiskSource::fits, "fits"},
+    {DiskSource::fitPhoto, "fit-photo"},
+    {DiskSource::fitDrawing, "fit-drawing"},
+    {DiskSource::limb, "limb"},
+}};
+
+template <typename Source, std::size_t n>
+std::string_view nameOf(const std::array<std::pair<Source, std::string_view>, n>& names, Source source)
+{
+    for (const auto& [s, name] : names)
+        if (s == source)
+            return name;
+    return {};
+}
+
+template <typename Source, std::size_t n>
+std::optional<Source> sourceNamed(const std::array<std::pair<Source, std::string_view>, n>& names,
+                                  std::string_view name)
+{
+    for (const auto& [s, text] : names)
+        if (text == name)
+            return s;
+    return std::nullopt;
+}
+
+// The rules a record keeps, shared by the writer and the reader.
+bool validSha256(std::string_view text)
+{
+    const auto lowercaseHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return text.size() == sha256Digits && std::all_of(text.begin(), text.end(), lowercaseHex);
+}
+
+bool validInstant(const ephemeris::UtcInstant& t)
+{
+    if (t.year < 0 || t.year > 9999)
+        return false;
+    try {
+        ephemeris::terrestrialTime(t);
+        return true;
+    } catch (const ephemeris::EphemerisError&) {
+        return false;
+    }
+}
+
+bool validCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= maxCoordinate; }
+
+bool validRadius(double value) { return std::isfinite(value) && value > 0.0 && value <= maxCoordinate; }
+
+bool validNorth(double value) { return std::isfinite(value) && std::fabs(value) <= maxNorthDeg; }
+
+bool validLimbPointCount(DiskSource source, std::size_t count)
+{
+    return source == DiskSource::limb ? count >= minLimbPoints : count == 0;
+}
+
+// ---- Writing
+
+void require(bool rule, const char* field)
+{
+    if (!rule)
+        throw std::invalid_argument(std::string("measurement file: ") + field + " out of range");
+}
+
+Json pointJson(const image::PicturePoint& p) { return Json{{"x", p.x}, {"y", p.y}}; }
+
+} // namespace
+
+std::string measurementFileBytes(const MeasurementRecord& r)
+{
+    require(validSha256(r.pictureSha256), "picture.sha256");
+    require(validInstant(r.time), "time.utc");
+    require(validCoordinate(r.disk.cx) && validCoordinate(r.disk.cy), "disk centre");
+    require(validRadius(r.disk.radius), "disk.radius");
+    require(validLimbPointCount(r.diskSource, r.limbPoints.size()), "disk.limb_points");
+    require(std::all_of(r.limbPoints.begin(), r.limbPoints.end(), holdablePoint), "disk.limb_points");
+    require(validNorth(r.northDeg), "orientation.north_deg");
+
+    Json limb = Json::array();
+    for (const image::PicturePoint& p : r.limbPoints)
+        limb.push_back(pointJson(p));
+    Json groups = Json::array();
+    Json spots = Json::array();
+    for (const Group& g : r.measurement.groups()) {
+        groups.push_back(Json{{"number", g.number}});
+        for (const image::PicturePoint& p : g.spots)
+            spots.push_back(Json{{"group", g.number}, {"x", p.x}, {"y", p.y}});
+    }
+    const Json file{
+        {"format", formatName},
+        {"version", measurementFileVersion},
+        {"picture", {{"name", r.pictureName}, {"sha256", r.pictureSha256}}},
+        {"time", {{"utc", instantText(r.time)}, {"source", nameOf(timeSourceNames, r.timeSource)}}},
+        {"disk",
+         {{"cx", r.disk.cx},
+          {"cy", r.disk.cy},
+          {"radius", r.disk.radius},
+          {"source", nameOf(diskSourceNames, r.diskSource)},
+          {"limb_points", limb}}},
+        {"orientation", {{"north_deg", r.northDeg}, {"mirrored", r.mirrored}}},
+        {"groups", groups},
+        {"spots", spots},
+    };
+    return file.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+namespace {
+
+// ---- Reading
+
+using Fault = MeasurementFileError::Fault;
+
+MeasurementFileError damaged(const std::string& what)
+{
+    return MeasurementFileError(Fault::damaged, "Soubor měření je poškozený: " + what);
+}
+
+// A text from the file for a message: at most quotedBytesMax bytes, cut
+// where a UTF-8 character begins, control characters shown as "?", in Czech
+// quotation marks.
+std::string inQuotes(std::string_view text)
+{
+    std::size_t cut = text.size();
+    if (cut > quotedBytesMax) {
+        cut = quotedBytesMax;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string shown(text.substr(0, cut));
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return (c >= 0 && c < ' ') || c == 0x7F; }, '?');
+    return "„" + shown + (cut < text.size() ? "…“" : "“");
+}
+
+std::string field(const std::string& path) { return "položka " + inQuotes(path); }
+
+// The parsed file; a key that appears twice in one object is refused, since
+// the parser would keep only the last.
+Json parsed(std::string_view bytes)
+{
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+    const Json::parser_callback_t noDuplicateKeys = [&](int, Json::parse_event_t event, Json& value) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            keysOfOpenObjects.emplace_back();
+            break;
+        case Json::parse_event_t::object_end:
+            keysOfOpenObjects.pop_back();
+            break;
+        case Json::parse_event_t::key:
+            if (!keysOfOpenObjects.back().insert(value.get<std::string>()).second)
+                throw damaged("položka " + inQuotes(value.get<std::string>()) + " je v jednom objektu dvakrát.");
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    if (bytes.empty())
+        throw damaged("soubor je prázdný.");
+    try {
+        return Json::parse(bytes.begin(), bytes.end(), noDuplicateKeys);
+    } catch (const Json::parse_error& e) {
+        throw damaged("není to platný JSON (chyba u bajtu " + std::to_string(e.byte) + ").");
+    } catch (const Json::exception&) {
+        throw damaged("není to platný JSON (číslo mimo rozsah).");
+    }
+}
+
+// Members of an object, each looked up by name, with its path for messages.
+class Object {
+public:
+    // The object at `path`; refuses another type, and members other than
+    // `keys`.
+    Object(const Json& value, std::string path, std::initializer_list<std::string_view> keys)
+        : value_(value)
+        , path_(std::move(path))
+    {
+        if (!value_.is_object())
+            throw damaged(field(path_) + " není objekt.");
+        for (const auto& [key, member] : value_.items())
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                throw damaged("neznámá " + field(pathOf(key)) + ".");
+    }
+
+    const Json& member(std::string_view key) const
+    {
+        const auto it = value_.find(key);
+        if (it == value_.end())
+            throw damaged("chybí " + field(pathOf(key)) + ".");
+        return *it;
+    }
+
+    std::string pathOf(std::string_view key) const
+    {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
+
+    double number(std::string_view key) const
+    {
+        const Json& v = member(key);
+        if (!v.is_number())
+            throw damaged(field(pathOf(key)) + " není číslo.");
+        return v.get<double>();
+    }
+
+    // A whole number from `min` to `max`.
+    int whole(std::string_view key, int min, int max) const
+    {
+        const Json& v = member(key);
+        if (!v.is_number_integer())
+            throw damaged(field(pathOf(key)) + " není celé číslo.");
+        // The parser holds a non-negative whole number as unsigned, which
+        // get<std::int64_t> would wrap above 2^63.
+        const bool inRange = v.is_number_unsigned()
+                                 ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                                       static_cast<std::int64_t>(v.get<std::uint64_t>()) >= min
+                                 : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+        if (!inRange)
+            throw damaged(field(pathOf(key)) + " je mimo rozsah " + std::to_string(min) + " až " + std::to_string(max) +
+                          ".");
+        return static_cast<int>(v.get<std::int64_t>());
+    }
+
+    std::string text(std::string_view key) const
+    {
+        const Json& v = member(key);
+        if (!v.is_string())
+            throw damaged(field(pathOf(key)) + " není text.");
+        return v.get<std::string>();
+    }
+
+    bool truth(std::string_view key) const
+    {
+        const Json& v = member(key);
+        if (!v.is_boolean())
+            throw damaged(field(pathOf(key)) + " není true ani false.");
+        return v.get<bool>();
+    }
+
+    const Json& array(std::string_view key) const
+    {
+        const Json& v = member(key);
+        if (!v.is_array())
+            throw damaged(field(pathOf(key)) + " není pole.");
+        return v;
+    }
+
+    template <typename Source, std::size_t n>
+    Source source(std::string_view key, const std::array<std::pair<Source, std::string_view>, n>& names) const
+    {
+        const std::string name = text(key);
+        if (const std::optional<Source> s = sourceNamed(names, name))
+            return *s;
+        std::string known;
+        for (const auto& entry : names)
+            known += (known.empty() ? "" : ", ") + std::string(entry.second);
+        throw damaged(field(pathOf(key)) + " má neznámou hodnotu " + inQuotes(name) + " (známé hodnoty: " + known +
+                      ").");
+    }
+
+private:
+    const Json& value_;
+    std::string path_;
+};
+
+void check(bool rule, const std::string& what)
+{
+    if (!rule)
+        throw damaged(what);
+}
+
+std::string beyondCoordinates()
+{
+    return "mimo rozsah souřadnic (nejvýše " + std::to_string(static_cast<long>(maxCoordinate)) + " pixelů od počátku)";
+}
+
+std::string indexed(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+image::PicturePoint point(const Object& o, const std::string& path)
+{
+    const image::PicturePoint p{o.number("x"), o.number("y")};
+    check(holdablePoint(p), "bod " + inQuotes(path) + " leží " + beyondCoordinates() + ".");
+    return p;
+}
+
+// That the file is a measurement of this program, of the version it reads:
+// checked before anything else, so that another program's JSON and a newer
+// version's file are named as what they are.
+void readFormat(const Json& file)
+{
+    const auto format = file.is_object() ? file.find("format") : file.end();
+    if (!file.is_object() || format == file.end() || !format->is_string() || format->get<std::string>() != formatName)
+        throw MeasurementFileError(Fault::damaged, "Nejde o soubor měření tohoto programu: chybí v něm položka "
+                                                   "„format“ s hodnotou „" +
+                                                       std::string(formatName) + "“.");
+    const auto version = file.find("version");
+    check(version != file.end(), "chybí " + field("version") + ".");
+    check(version->is_number_integer(), field("version") + " není celé číslo.");
+    if (version->is_number_unsigned() && version->get<std::uint64_t>() > measurementFileVersion)
+        throw MeasurementFileError(Fault::damaged, "Soubor měření je z novější verze programu (verze " +
+                                                       std::to_string(version->get<std::uint64_t>()) +
+                                                       "); tento program čte verzi " +
+                                                       std::to_string(measurementFileVersion) + ".");
+    check(version->is_number_unsigned() && version->get<std::uint64_t>() == measurementFileVersion,
+          field("version") + " není platná verze (tento program čte verzi " + std::to_string(measurementFileVersion) +
+              ").");
+}
+
+void readPicture(const Object& top, MeasurementRecord& r)
+{
+    const Object picture(top.member("picture"), "picture", {"name", "sha256"});
+    r.pictureName = picture.text("name");
+    r.pictureSha256 = picture.text("sha256");
+    check(validSha256(r.pictureSha256), field("picture.sha256") + " nemá 64 šestnáctkových číslic (0–9, a–f).");
+}
+
+void readTime(const Object& top, MeasurementRecord& r)
+{
+    const Object time(top.member("time"), "time", {"utc", "source"});
+    const std::string text = time.text("utc");
+    const std::optional<ephemeris::UtcInstant> instant = parseInstantText(text);
+    check(instant.has_value(), field("time.utc") + " nemá tvar RRRR-MM-DDTHH:MM:SS.");
+    check(validInstant(*instant), "okamžik " + inQuotes(text) + " v položce „time.utc“ neexistuje.");
+    r.time = *instant;
+    r.timeSource = time.source("source", timeSourceNames);
+}
+
+void readDisk(const Object& top, MeasurementRecord& r)
+{
+    const Object disk(top.member("disk"), "disk", {"cx", "cy", "radius", "source", "limb_points"});
+    r.disk = {disk.number("cx"), disk.number("cy"), disk.number("radius")};
+    check(validCoordinate(r.disk.cx) && validCoordinate(r.disk.cy),
+          "střed disku leží " + beyondCoordinates() + ".");
+    check(validRadius(r.disk.radius), field("disk.radius") + " musí být větší než 0 a nejvýše " +
+                                          std::to_string(static_cast<long>(maxCoordinate)) + ".");
+    r.diskSource = disk.source("source", diskSourceNames);
+    const Json& limb = disk.array("limb_points");
+    for (std::size_t i = 0; i < limb.size(); ++i) {
+        const std::string path = indexed("disk.limb_points", i);
+        r.limbPoints.push_back(point(Object(limb[i], path, {"x", "y"}), path));
+    }
+    check(validLimbPointCount(r.diskSource, r.limbPoints.size()),
+          r.diskSource == DiskSource::limb
+              ? "disk je určen body na okraji, ale " + field("disk.limb_points") + " jich má méně než 3."
+              : field("disk.limb_points") + " smí mít body jen u disku určeného body na okraji (source „limb“).");
+}
+
+void readOrientation(const Object& top, MeasurementRecord& r)
+{
+    const Object orientation(top.member("orientation"), "orientation", {"north_deg", "mirrored"});
+    r.northDeg = orientation.number("north_deg");
+    check(validNorth(r.northDeg), field("orientation.north_deg") + " je mimo rozsah −360 až 360.");
+    r.mirrored = orientation.truth("mirrored");
+}
+
+void readGroups(const Object& top, MeasurementRecord& r)
+{
+    const Json& groupList = top.array("groups");
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < groupList.size(); ++i) {
+        const Object g(groupList[i], indexed("groups", i), {"number"});
+        const int number = g.whole("number", 1, maxGroupNumber);
+        check(std::none_of(groups.begin(), groups.end(), [&](const Group& other) { return other.number == number; }),
+              "skupina " + std::to_string(number) + " je v souboru dvakrát.");
+        groups.push_back(Group{number, {}});
+    }
+    const Json& spotList = top.array("spots");
+    for (std::size_t i = 0; i < spotList.size(); ++i) {
+        const std::string path = indexed("spots", i);
+        const Object s(spotList[i], path, {"group", "x", "y"});
+        const int number = s.whole("group", 1, maxGroupNumber);
+        const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& gr) { return gr.number == number; });
+        check(g != groups.end(), "skvrna " + inQuotes(path) + " patří ke skupině " + std::to_string(number) +
+                                     ", která v souboru není.");
+        g->spots.push_back(point(s, path));
+    }
+    for (Group& g : groups)
+        r.measurement.apply(InsertGroup{std::move(g)});
+}
+
+} // namespace
+
+MeasurementRecord readMeasurementFile(std::string_view bytes, std::string_view pictureSha256)
+{
+    if (bytes.size() > maxMeasurementFileBytes)
+        throw damaged("soubor je větší než " + std::to_string(maxMeasurementFileBytes / (1024 * 1024)) +
+                      " MiB; tak velký soubor měření program nezapisuje.");
+    const Json file = parsed(bytes);
+    readFormat(file);
+    const Object top(file, "", {"format", "version", "picture", "time", "disk", "orientation", "groups", "spots"});
+    MeasurementRecord r;
+    readPicture(top, r);
+    readTime(top, r);
+    readDisk(top, r);
+    readOrientation(top, r);
+    readGroups(top, r);
+    if (r.pictureSha256 != pictureSha256)
+        throw MeasurementFileError(Fault::otherPicture, "Měření patří k jinému snímku: " + inQuotes(r.pictureName) +
+                                                            " (SHA-256 " + r.pictureSha256.substr(0, 12) +
+                                                            "…), ne k tomuto.");
+    return r;
+}
+
+} // namespace measure
