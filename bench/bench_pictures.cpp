@@ -4,6 +4,7 @@
 #include "sun_pictures.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -40,9 +41,21 @@ QString fitsPicture()
 QString jpegPicture()
 {
     const QString path = folder().filePath(QStringLiteral("sun-6000x4000.jpg"));
-    if (!QFile::exists(path))
-        sun_pictures::writeJpeg(path, sun_pictures::photo({6000, 4000}, {3010.4, 1995.7, 1850.0}),
-                                "2015:03:06 10:30:00", "+01:00");
+    if (!QFile::exists(path)) {
+        // In colour, as a camera takes it through an orange filter: a grey
+        // JPEG decodes three times as fast and would make a floor that no
+        // camera's photo has.
+        QImage photo =
+            sun_pictures::photo({6000, 4000}, {3010.4, 1995.7, 1850.0}).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const int v = qGray(line[x]);
+                line[x] = qRgb(v, v * 80 / 100, v * 45 / 100);
+            }
+        }
+        sun_pictures::writeJpeg(path, photo, "2015:03:06 10:30:00", "+01:00");
+    }
     return path;
 }
 

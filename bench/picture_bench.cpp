@@ -114,8 +114,8 @@ BENCHMARK(BM_Redraw1600x1000_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_Redraw1600x1000_Fits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const Comparison comparisons[] = {
-    {"BM_OpenFits4096", "BM_OpenFits4096_Floor"},
-    {"BM_OpenJpeg6000x4000", "BM_OpenJpeg6000x4000_Floor"},
+    {"BM_OpenFits4096/real_time", "BM_OpenFits4096_Floor/real_time"},
+    {"BM_OpenJpeg6000x4000/real_time", "BM_OpenJpeg6000x4000_Floor/real_time"},
 };
 
 } // namespace

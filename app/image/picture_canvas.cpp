@@ -159,7 +159,16 @@ void PictureCanvas::paintEvent(QPaintEvent* event)
         const QRectF from((shown.left() - offset_.x()) / sx, (shown.top() - offset_.y()) / sy, shown.width() / sx,
                           shown.height() / sy);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, sx < 4.0);
-        painter.drawImage(shown, source, from);
+        if (source.format() == QImage::Format_RGB32) {
+            painter.drawImage(shown, source, from);
+        } else {
+            // Qt's raster engine converts a grey image whole to colour
+            // before it draws a part of it; the part alone (with a pixel
+            // around it for the smoothing) is converted here instead.
+            const QRect part = from.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(source.rect());
+            const QImage colour = source.copy(part).convertToFormat(QImage::Format_RGB32);
+            painter.drawImage(shown, colour, from.translated(-part.topLeft()));
+        }
     }
     painter.setRenderHint(QPainter::Antialiasing);
     for (CanvasLayer* layer : layers_)

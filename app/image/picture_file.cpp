@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
 
 // A photo or scan file is read whole, for the image reader and libexiv2; a
@@ -44,6 +46,18 @@ bool isDeep(QImage::Format format)
 
 // The luminance of a colour (Rec. 601 weights, as qGray's).
 float luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+
+image::Raster rasterOfGrey(const QImage& grey)
+{
+    image::Raster raster{grey.width(), grey.height(), {}};
+    raster.samples.resize(static_cast<std::size_t>(grey.width()) * grey.height());
+    float* out = raster.samples.data();
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        out = std::copy(line, line + grey.width(), out);
+    }
+    return raster;
+}
 
 image::Raster rasterOf8Bit(const QImage& rgb)
 {
@@ -133,6 +147,10 @@ OpenedPicture openPhoto(const QString& path, QFile& file)
     picture.cameraTime = image::exifTime(data, size);
     if (isDeep(decoded.format())) {
         picture.raster = rasterOfDeep(decoded);
+    } else if (decoded.format() == QImage::Format_Grayscale8) {
+        // A grey picture stays grey: a quarter of the memory of colour.
+        picture.colours = std::move(decoded);
+        picture.raster = rasterOfGrey(picture.colours);
     } else {
         picture.colours = decoded.convertToFormat(QImage::Format_RGB32);
         picture.raster = rasterOf8Bit(picture.colours);

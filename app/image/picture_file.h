@@ -18,8 +18,8 @@ struct OpenedPicture {
     // (0 to 255, or 0 to 65535 for 16 bits), the physical values of a FITS
     // image shown with its first row at the bottom.
     image::Raster raster;
-    // How an 8-bit picture is shown, in its own colours, in the picture's
-    // coordinates; null for a 16-bit, floating-point or FITS picture, which
+    // How an 8-bit picture is shown, in its own colours (RGB32, or 8-bit
+    // grey for a grey picture), in the picture's coordinates; null for a 16-bit, floating-point or FITS picture, which
     // is shown from the raster through a brightness stretch.
     QImage colours;
     std::optional<image::FitsHeader> fits;
