@@ -11,6 +11,7 @@
 #include "image/sun_picture_window.h"
 #include "qt_bench_main.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -87,12 +88,20 @@ BENCHMARK(BM_OpenJpeg6000x4000_Floor)->Unit(benchmark::kMillisecond)->UseRealTim
 // scaled and the disk and grid over it), each after a step of zoom or pan
 // as the wheel and a drag make them: from fitted to 8 times larger and
 // back, panning between the steps.
-void redraw(benchmark::State& state, const QString& path)
+void redraw(benchmark::State& state, const QString& path, bool grid = true)
 {
     SunPictureWindow window(openPicture(path), nullptr);
     window.setGivenTime(QDateTime(QDate(2015, 3, 6), QTime(9, 30), Qt::UTC));
+    window.setGridShown(grid);
     PictureCanvas* canvas = window.canvas();
-    canvas->resize(1600, 1000);
+    // The window sized so that its layout gives the picture area 1600 x
+    // 1000 pixels.
+    window.show();
+    QCoreApplication::processEvents();
+    window.resize(window.width() + 1600 - canvas->width(), window.height() + 1000 - canvas->height());
+    QCoreApplication::processEvents();
+    if (canvas->size() != QSize(1600, 1000))
+        state.SkipWithError("the picture area is not 1600 x 1000");
     canvas->fitToWindow();
     QImage target(1600, 1000, QImage::Format_RGB32);
     int step = 0;
@@ -110,7 +119,10 @@ void redraw(benchmark::State& state, const QString& path)
 }
 void BM_Redraw1600x1000_Jpeg(benchmark::State& state) { redraw(state, bench::jpegPicture()); }
 void BM_Redraw1600x1000_Fits(benchmark::State& state) { redraw(state, bench::fitsPicture()); }
+// The same with the grid hidden: the picture's share of the redraw.
+void BM_Redraw1600x1000_Jpeg_NoGrid(benchmark::State& state) { redraw(state, bench::jpegPicture(), false); }
 BENCHMARK(BM_Redraw1600x1000_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Redraw1600x1000_Jpeg_NoGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Redraw1600x1000_Fits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const Comparison comparisons[] = {

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <vector>
 
 namespace {
 
@@ -42,14 +45,29 @@ void GridOverlay::paint(QPainter& painter, const PictureCanvas& canvas)
     QPainterPath limb;
     limb.addEllipse(centre, radius, radius);
     if (view_ && gridShown_) {
-        QPainterPath lines;
+        // Each stretch a polyline of its own: the painter strokes simple
+        // polygons fast, where one path of all the lines, crossing each
+        // other, cost it ten times as much.
+        std::vector<QPolygonF> stretches;
         for (const image::GridLine& line : grid_)
             for (const image::Polyline& stretch : line.stretches) {
-                lines.moveTo(canvas.toWidget(stretch.front()));
-                for (std::size_t k = 1; k < stretch.size(); ++k)
-                    lines.lineTo(canvas.toWidget(stretch[k]));
+                QPolygonF& polygon = stretches.emplace_back();
+                polygon.reserve(static_cast<qsizetype>(stretch.size()));
+                for (const image::PicturePoint& p : stretch)
+                    polygon.append(canvas.toWidget(p));
             }
-        strokeOnEdge(painter, lines, lineColour);
+        // The dark edge without antialiasing, which costs the painter most
+        // on wide lines and does not show under the light line.
+        painter.setBrush(Qt::NoBrush);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(edgeColour, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        for (const QPolygonF& polygon : stretches)
+            painter.drawPolyline(polygon);
+        painter.restore();
+        painter.setPen(QPen(lineColour, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        for (const QPolygonF& polygon : stretches)
+            painter.drawPolyline(polygon);
     }
     // The outline over the grid's ends, which meet it.
     strokeOnEdge(painter, limb, limbColour);
