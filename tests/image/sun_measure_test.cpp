@@ -121,6 +121,24 @@ TEST_F(SunMeasureTest, GivenTimeAndDiskOverrideThePicturesOwn)
                                       "B0 -7.2516 P -22.6745 L0 176.3224 CR 2308.5102\n"));
 }
 
+TEST_F(SunMeasureTest, AScannedDrawingIsFoundAsADrawing)
+{
+    // A pencil circle of radius 1181 pixels (a 200 mm disk scanned at 300
+    // dpi), north mark above it.
+    const image::Disk drawn{1300.4, 1250.7, 1181.1};
+    const QString path = file(QStringLiteral("scan.png"));
+    sun_pictures::drawing({2600, 2600}, drawn).save(path);
+    const ToolRun run = sunMeasure({QStringLiteral("--image"), path, QStringLiteral("--utc"),
+                                    QStringLiteral("2015-03-06T09:30")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList disk = line(run.out, QStringLiteral("DISK"));
+    ASSERT_EQ(disk.size(), 8) << run.out.toStdString();
+    EXPECT_NEAR(disk[1].toDouble(), drawn.cx, 1.0);
+    EXPECT_NEAR(disk[2].toDouble(), drawn.cy, 1.0);
+    EXPECT_NEAR(disk[3].toDouble(), drawn.radius, 1.0);
+    EXPECT_EQ(disk[5], QStringLiteral("fit-drawing"));
+}
+
 TEST_F(SunMeasureTest, AFitsPictureNeedsNothingSet)
 {
     // A 2048-pixel image at 0.6 arcsec per pixel, off-centre and turned by
