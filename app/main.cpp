@@ -9,5 +9,9 @@ int main(int argc, char** argv)
     prepareApplication(app);
     TForm1 Form1;
     Form1.show();
+    // "tarmelova-sit FILE" opens a picture of the Sun beside the window, as
+    // the desktop's "Open with" does.
+    for (const QString& file : QApplication::arguments().mid(1))
+        Form1.openPicture(file);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "command/str_to_int.h"
 #include "export/drawing_export.h"
 #include "export/save_command.h"
+#include "image/picture_opening.h"
 #include "kresli.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"
@@ -20,6 +21,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,6 +86,7 @@ TForm1::TForm1(QWidget* parent)
     // before the control does.
     qApp->installEventFilter(this);
     FormCreate();
+    acceptPictureDrops(this, this);
 }
 
 void TForm1::buildControls()
@@ -281,16 +284,21 @@ void TForm1::datumClick()
     connect(&dialog, &SunPositionDialog::dateGridChosen, this, [&](const QDateTime& t) { gridInstant = t; });
     std::optional<QDateTime> sheetsInstant;
     connect(&dialog, &SunPositionDialog::sheetSetChosen, this, [&](const QDateTime& t) { sheetsInstant = t; });
+    bool pictureChosen = false;
+    connect(&dialog, &SunPositionDialog::pictureChosen, this, [&] { pictureChosen = true; });
     dialog.exec();
     if (gridInstant)
         openDateGrid(*gridInstant);
     if (sheetsInstant)
         openSheetSet(*sheetsInstant);
+    if (pictureChosen)
+        openPictureClick();
 }
 
 DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
 {
     auto* window = new DateGridWindow(instant, Edit2->text(), lineIndex(), printing_, this);
+    acceptPictureDrops(window, this);
     window->show();
     return window;
 }
@@ -300,6 +308,18 @@ void TForm1::openSheetSet(const QDateTime& instant)
     SheetSetDialog dialog(instant, Edit2->text(), lineIndex(), this);
     dialog.exec();
 }
+
+void TForm1::openPictureClick()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Snímek Slunce"), QString(),
+        QStringLiteral("Snímky Slunce (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.tif *.tiff *.TIF *.TIFF *.fits *.fit "
+                       "*.fts *.FITS *.FIT *.FTS *.fz);;Všechny soubory (*)"));
+    if (!path.isEmpty())
+        openPicture(path);
+}
+
+SunPictureWindow* TForm1::openPicture(const QString& path) { return openSunPictureWindow(path, this); }
 
 void TForm1::ulozitClick()
 {

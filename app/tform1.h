@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class SunPictureWindow;
 
 // The program's main window: a tool bar with the commands, and the grid
 // painted on the window's own surface beneath it. The commands change the
@@ -58,6 +59,12 @@ public:
     // Opens the dialog "Sada listů" from an instant's date and hour, with
     // this window's diameter text and line width; returns when it closes.
     void openSheetSet(const QDateTime& instant);
+    // Asks for a picture file and opens it in a window "Snímek Slunce".
+    void openPictureClick();
+    // Opens a picture file in a window "Snímek Slunce"; a file that cannot
+    // be opened is reported in the error box. Pictures dropped on this
+    // window and on the windows it opens are opened so too.
+    SunPictureWindow* openPicture(const QString& path);
     void ulozitClick();
 
     // Prints one page on a printer that has been chosen already, without

@@ -16,6 +16,10 @@ build_packages=(
   # JSON for the measurement files: reading them checks every field, so the
   # parser must report positions and keep the exact doubles.
   nlohmann-json3-dev
+  # Pictures of the Sun: cfitsio reads FITS files (every BITPIX, scaling,
+  # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
+  # image format plugins add TIFF to its PNG and JPEG readers.
+  libcfitsio-dev libexiv2-dev qt6-image-formats-plugins
 )
 
 install_missing() {

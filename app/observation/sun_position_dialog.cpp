@@ -72,6 +72,10 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     connect(chooseB_, &QPushButton::clicked, this, &SunPositionDialog::chooseB);
     connect(dateGrid_, &QPushButton::clicked, this, &SunPositionDialog::chooseDateGrid);
     connect(sheetSet_, &QPushButton::clicked, this, &SunPositionDialog::chooseSheetSet);
+    connect(picture_, &QPushButton::clicked, this, [this] {
+        emit pictureChosen();
+        accept();
+    });
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -157,6 +161,10 @@ void SunPositionDialog::buildControls()
     auto* gridAction = new QHBoxLayout;
     gridAction->addWidget(dateGrid_);
     gridAction->addWidget(sheetSet_);
+    picture_ = new QPushButton(QStringLiteral("S&nímek…"));
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setToolTip(QStringLiteral("Otevře fotografii, sken kresby nebo snímek FITS a položí na něj síť"));
+    gridAction->addWidget(picture_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -171,6 +179,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(chooseB_, close_);
     setTabOrder(close_, dateGrid_);
     setTabOrder(dateGrid_, sheetSet_);
+    setTabOrder(sheetSet_, picture_);
 }
 
 QDateTime SunPositionDialog::instant() const { return time_->instant(); }

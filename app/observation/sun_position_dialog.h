@@ -43,6 +43,9 @@ signals:
     // (in UTC, in local time, or in a zone). The dialog closes (accepted)
     // right after, as for the grid of the instant.
     void sheetSetChosen(const QDateTime& instant);
+    // The user asks for a picture of the Sun, in the window "Snímek Slunce";
+    // the dialog closes (accepted) right after, as for the grid.
+    void pictureChosen();
 
 private:
     void buildControls();
@@ -68,5 +71,6 @@ private:
     QLabel* chosenB_ = nullptr;
     QPushButton* dateGrid_ = nullptr;
     QPushButton* sheetSet_ = nullptr;
+    QPushButton* picture_ = nullptr;
     QPushButton* close_ = nullptr;
 };

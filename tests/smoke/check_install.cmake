@@ -38,7 +38,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(problems "")
-foreach(pair "Type=Application" "Name=Tarmelová síť" "Exec=tarmelova-sit" "Icon=tarmelova-sit")
+foreach(pair "Type=Application" "Name=Tarmelová síť" "Exec=tarmelova-sit %f" "Icon=tarmelova-sit")
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${pair}")
   if(NOT "${entry_${CMAKE_MATCH_1}}" STREQUAL "${CMAKE_MATCH_2}")
     list(APPEND problems "${CMAKE_MATCH_1} is \"${entry_${CMAKE_MATCH_1}}\", expected \"${CMAKE_MATCH_2}\"")
@@ -48,9 +48,18 @@ if(NOT entry_Categories MATCHES "(^|;)Astronomy;")
   list(APPEND problems "Categories \"${entry_Categories}\" lack Astronomy")
 endif()
 
-set(program "${PREFIX}/${BINDIR}/${entry_Exec}")
+# "Open with" offers the program for pictures of the Sun, whose file it
+# takes as %f.
+foreach(type image/jpeg image/png image/tiff image/fits)
+  if(NOT entry_MimeType MATCHES "(^|;)${type};")
+    list(APPEND problems "MimeType \"${entry_MimeType}\" lacks ${type}")
+  endif()
+endforeach()
+
+string(REGEX REPLACE " .*" "" command "${entry_Exec}")
+set(program "${PREFIX}/${BINDIR}/${command}")
 if(NOT EXISTS "${program}" OR IS_DIRECTORY "${program}")
-  list(APPEND problems "Exec names ${entry_Exec}, which is not installed at ${program}")
+  list(APPEND problems "Exec names ${command}, which is not installed at ${program}")
 endif()
 
 set(icon "${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/${entry_Icon}.svg")

@@ -11,11 +11,11 @@
 #   start_x_server              Xvfb on a display of its own; exports DISPLAY
 #   start_window_manager        openbox on it, with a home of its own, once
 #                               it manages windows (needs openbox)
-#   start_program PROG [VAR=value...]
+#   start_program PROG [VAR=value...] [-- ARG...]
 #                               the program on X at one device pixel per
 #                               pixel, with a home and configuration folder
-#                               in `work` and the variables given; pid in
-#                               app_pid
+#                               in `work` and the variables and arguments
+#                               given; pid in app_pid
 #   wait_for_window TITLE       until a window of that title is viewable; its
 #                               xwininfo in `info`
 #   window_id TITLE             the X id of the viewable window of that title
@@ -118,14 +118,19 @@ start_window_manager() {
 # Whatever the caller's environment asks of Qt's scaling is left out, and
 # the program reads no settings of the user's.
 start_program() {
-  local program=$1
+  local program=$1 variables=()
   shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    variables+=("$1")
+    shift
+  done
+  [ "${1-}" = -- ] && shift
   mkdir -p "$work/home/.config"
   env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
     -u QT_FONT_DPI -u QT_QPA_PLATFORMTHEME \
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$@" \
-    "$program" >"$work/app.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "${variables[@]}" \
+    "$program" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
 }
 

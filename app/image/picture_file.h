@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exif_time.h"
+#include "fits_header.h"
+#include "raster.h"
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// A picture of the Sun as the program opens it: PNG, JPEG and TIFF through
+// Qt's image readers (8 or 16 bits per channel, grey or colour, and
+// floating-point TIFF), FITS through cfitsio.
+struct OpenedPicture {
+    QString path;
+    // The brightness that the disk finder reads: the luminance of a photo
+    // (0 to 255, or 0 to 65535 for 16 bits), the physical values of a FITS
+    // image shown with its first row at the bottom.
+    image::Raster raster;
+    // How an 8-bit picture is shown, in its own colours (RGB32, or 8-bit
+    // grey for a grey picture), in the picture's coordinates; null for a 16-bit, floating-point or FITS picture, which
+    // is shown from the raster through a brightness stretch.
+    QImage colours;
+    std::optional<image::FitsHeader> fits;
+    std::optional<image::CameraTime> cameraTime;
+
+    bool needsStretch() const { return colours.isNull(); }
+};
+
+// Opens the file. An EXIF orientation is applied, so that the picture is
+// shown upright as image viewers show it. Throws image::PictureError with
+// the reason (in Czech) when the file cannot be read, is no picture of a
+// known format, is a JPEG cut short, holds no 2-D image (FITS), or is larger
+// or smaller than image::checkPictureSize allows; the size is checked from
+// the header, before the pixels are decoded.
+OpenedPicture openPicture(const QString& path);
+
+// The message for a picture that cannot be opened: "Snímek „name“ nelze
+// otevřít: reason."
+QString pictureErrorText(const QString& path, const QString& reason);

@@ -1,0 +1,62 @@
+#include "bench_pictures.h"
+
+#include "fits_files.h"
+#include "sun_pictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace bench {
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+QString fitsPicture()
+{
+    const QString path = folder().filePath(QStringLiteral("sun-4096.fits"));
+    if (!QFile::exists(path)) {
+        // A limb-darkened disk of radius 1800 pixels, without a radius in
+        // the header, so that the disk is found as in a photo.
+        fits_files::write(QFile::encodeName(path).toStdString(),
+                          fits_files::image(-32, 4096, 4096)
+                              .withKeys({{"DATE-OBS", std::string("2015-03-06T09:30:00")}}),
+                          [](long x, long y) {
+                              const double r = std::hypot(x - 2047.3, y - 2050.8) / 1800.0;
+                              return r < 1.0 ? 10000.0 * (0.4 + 0.6 * std::sqrt(1.0 - r * r)) : 30.0;
+                          });
+    }
+    return path;
+}
+
+QString jpegPicture()
+{
+    const QString path = folder().filePath(QStringLiteral("sun-6000x4000.jpg"));
+    if (!QFile::exists(path)) {
+        // In colour, as a camera takes it through an orange filter: a grey
+        // JPEG decodes three times as fast and would make a floor that no
+        // camera's photo has.
+        QImage photo =
+            sun_pictures::photo({6000, 4000}, {3010.4, 1995.7, 1850.0}).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const int v = qGray(line[x]);
+                line[x] = qRgb(v, v * 80 / 100, v * 45 / 100);
+            }
+        }
+        sun_pictures::writeJpeg(path, photo, "2015:03:06 10:30:00", "+01:00");
+    }
+    return path;
+}
+
+} // namespace bench

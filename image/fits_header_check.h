@@ -1,0 +1,23 @@
+#pragma once
+
+// A look at a FITS file's headers before cfitsio reads them. cfitsio 4.2
+// trusts the keywords of a tile-compressed image: a Rice BLOCKSIZE of 0
+// makes it divide by zero (SIGFPE) as soon as it moves to the HDU, and a
+// tile declared huge makes it allocate the tile. Such headers are refused
+// here, by reading the header cards directly, before cfitsio sees them.
+//
+// Remove the check for a cfitsio that validates these keywords itself.
+
+#include <string>
+
+namespace image {
+
+// Throws PictureError when a table's header in the file at `path` declares
+// more than 999 fields (cfitsio allocates each one), or when a compressed
+// image's header declares a zero or negative axis or tile length, tiles larger than
+// the largest picture, a compression parameter that cfitsio would divide
+// by, or an unknown compression. Headers it cannot walk (a file that is no
+// FITS, or is cut short) are left to cfitsio to refuse.
+void checkCompressedHeaders(const std::string& path);
+
+} // namespace image

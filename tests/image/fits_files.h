@@ -1,0 +1,67 @@
+#pragma once
+
+// FITS files made for the tests with cfitsio, with the headers and pixels
+// the tests choose.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fits_files {
+
+struct Key {
+    std::string name;
+    std::variant<double, std::string> value;
+};
+
+struct Spec {
+    int bitpix = -32;
+    long width = 64;
+    long height = 48;
+    std::vector<Key> keys;
+    // Tile-compressed (Rice), as observatories distribute their images.
+    bool compressed = false;
+    // The image in an extension after an empty primary HDU.
+    bool inExtension = false;
+    double bzero = 0.0;
+    double bscale = 1.0;
+    // BLANK for an integer image: pixels whose value is NaN are written as it.
+    std::optional<long long> blank;
+
+    Spec& withKeys(std::vector<Key> k) { keys = std::move(k); return *this; }
+    Spec& tileCompressed() { compressed = true; return *this; }
+    Spec& afterEmptyPrimary() { inExtension = true; return *this; }
+    Spec& scaled(double zero, double scale) { bzero = zero; bscale = scale; return *this; }
+    Spec& withBlank(long long value) { blank = value; return *this; }
+};
+
+// An image of that BITPIX and size, with no keys of its own.
+inline Spec image(int bitpix, long width, long height)
+{
+    Spec spec;
+    spec.bitpix = bitpix;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+
+// The value of FITS pixel (x, y), 0-based (FITS pixel (x + 1, y + 1)):
+// physical values, NaN for a blank pixel.
+using Pixels = std::function<double(long x, long y)>;
+
+// Writes the file, replacing any file of that name; fails the test (and
+// throws) when cfitsio reports an error.
+void write(const std::string& path, const Spec& spec, const Pixels& pixels);
+
+// A FITS file's bytes with its image's dimensions changed in place (NAXIS1
+// and NAXIS2 cards rewritten), to make headers that declare more than the
+// file holds.
+void rewriteAxes(const std::string& path, long long naxis1, long long naxis2);
+
+// The value of every card named `key` replaced in place by `value` (as it
+// stands in the card, e.g. "0" or "'RICE_1'"), to damage a header.
+void rewriteCard(const std::string& path, const std::string& key, const std::string& value);
+
+} // namespace fits_files

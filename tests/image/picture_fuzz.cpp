@@ -1,0 +1,214 @@
+// picture-fuzz: feeds the readers of untrusted picture files with files made
+// here and damaged at random, to find crashes, hangs, runaway allocations
+// and undefined behaviour (run it in a build with -fsanitize=address,undefined):
+// FITS files (plain, scaled, tile-compressed, in an extension) through
+// readFits, and JPEG and TIFF files with EXIF times through exifTime and
+// jpegIsComplete. Each case is cut short, has bytes flipped, or has a header
+// card or EXIF value overwritten. Deterministic for a seed.
+//
+// usage: picture-fuzz [--cases N] [--seed S]
+// prints the number of cases of each kind and how many were read as a
+// picture or a time; exits non-zero only when a reader throws something
+// other than its documented error (a crash ends it anyway).
+
+#include "exif_time.h"
+#include "fits_files.h"
+#include "fits_reader.h"
+#include "jpeg_structure.h"
+#include "picture_error.h"
+#include "sun_pictures.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::string;
+
+Bytes readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The FITS files the damage starts from.
+std::vector<Bytes> fitsSeeds(const std::string& folder)
+{
+    const auto disk = [](long x, long y) { return std::hypot(x - 20.0, y - 18.0) < 14.0 ? 200.0 + x : 12.0; };
+    const std::vector<std::pair<std::string, fits_files::Spec>> specs = {
+        {"int16.fits", fits_files::image(16, 40, 36).withKeys({{"DATE-OBS", std::string("2015-03-06T09:30:00")},
+                                                               {"CTYPE1", std::string("HPLN-TAN")},
+                                                               {"CTYPE2", std::string("HPLT-TAN")},
+                                                               {"CDELT1", 50.0},
+                                                               {"CDELT2", 50.0},
+                                                               {"CRPIX1", 20.5},
+                                                               {"CRPIX2", 18.5},
+                                                               {"RSUN_OBS", 700.0}})},
+        {"float.fits", fits_files::image(-32, 40, 36)},
+        {"double.fits", fits_files::image(-64, 24, 20)},
+        {"scaled.fits", fits_files::image(16, 40, 36).scaled(100.0, 0.5).withBlank(-32768)},
+        {"rice.fits", fits_files::image(16, 40, 36).tileCompressed()},
+        {"rice32.fits", fits_files::image(32, 40, 36).tileCompressed().withBlank(-1)},
+        {"gzip-float.fits", fits_files::image(-32, 40, 36).tileCompressed()},
+        {"extension.fits", fits_files::image(8, 40, 36).afterEmptyPrimary()},
+    };
+    std::vector<Bytes> seeds;
+    for (const auto& [name, spec] : specs) {
+        const std::string path = folder + "/" + name;
+        fits_files::write(path, spec, disk);
+        seeds.push_back(readAll(path));
+    }
+    return seeds;
+}
+
+// Photo files with EXIF times, the damage's starting points.
+std::vector<Bytes> exifSeeds(const QString& folder)
+{
+    const QImage photo = sun_pictures::photo({64, 48}, {32, 24, 18});
+    std::vector<Bytes> seeds;
+    const struct {
+        const char* name;
+        const char* format;
+        const char* time;
+        const char* offset;
+    } files[] = {
+        {"offset.jpg", "JPEG", "2015:03:06 10:30:00", "+01:00"},
+        {"local.jpg", "JPEG", "2015:07:06 10:30:00", ""},
+        {"photo.tif", "TIFF", "2015:03:06 10:30:00", "-05:30"},
+    };
+    for (const auto& f : files) {
+        const QString path = folder + u'/' + QString::fromLatin1(f.name);
+        if (std::strcmp(f.format, "JPEG") == 0)
+            sun_pictures::writeJpeg(path, photo, f.time, f.offset);
+        else
+            sun_pictures::writeTiff(path, photo, f.time, f.offset);
+        seeds.push_back(readAll(QFile::encodeName(path).toStdString()));
+    }
+    return seeds;
+}
+
+// Values that break headers: zero, negative, huge, non-numbers.
+const char* const hostileValues[] = {"0", "-1", "1", "7", "99999999999", "2147483647", "-2147483648", "1E300",
+                                     "'RICE_1  '", "'GZIP_2  '", "'HCOMPRESS_1'", "'PLIO_1  '", "T", "F", "'",
+                                     "''", "NaN", "3", "-32", "-64", "64", "8"};
+
+// A FITS file damaged one way: cut, bytes flipped, or a card's value
+// replaced.
+Bytes damagedFits(const Bytes& seed, std::mt19937& random)
+{
+    Bytes b = seed;
+    switch (random() % 3) {
+    case 0:
+        b.resize(random() % (b.size() + 1));
+        break;
+    case 1:
+        for (unsigned n = 1 + random() % 8; n > 0; --n)
+            b[random() % b.size()] = static_cast<char>(random());
+        break;
+    default: {
+        // A card of the first header blocks, value field (columns 11-30).
+        const std::size_t cards = std::min<std::size_t>(b.size() / 80, 72);
+        const std::size_t card = random() % cards;
+        std::string value = hostileValues[random() % std::size(hostileValues)];
+        value.resize(20, ' ');
+        b.replace(card * 80 + 10, 20, value);
+        break;
+    }
+    }
+    return b;
+}
+
+Bytes damagedPhoto(const Bytes& seed, std::mt19937& random)
+{
+    Bytes b = seed;
+    switch (random() % 3) {
+    case 0:
+        b.resize(random() % (b.size() + 1));
+        break;
+    case 1:
+        // Flips in the first kilobytes, where the EXIF data lie.
+        for (unsigned n = 1 + random() % 8; n > 0; --n)
+            b[random() % std::min<std::size_t>(b.size(), 2048)] = static_cast<char>(random());
+        break;
+    default:
+        // A run of one byte value over a stretch, as damaged IFD counts
+        // and offsets look.
+        {
+            const std::size_t at = random() % std::min<std::size_t>(b.size(), 2048);
+            const std::size_t length = std::min<std::size_t>(1 + random() % 8, b.size() - at);
+            b.replace(at, length, length, static_cast<char>(random() % 2 ? 0xFF : 0x00));
+        }
+        break;
+    }
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    long cases = 1000;
+    unsigned seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--cases") == 0)
+            cases = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<unsigned>(std::atol(argv[i + 1]));
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << "picture-fuzz: no temporary folder\n";
+        return 1;
+    }
+    const std::string dir = QFile::encodeName(folder.path()).toStdString();
+    const std::vector<Bytes> fits = fitsSeeds(dir);
+    const std::vector<Bytes> photos = exifSeeds(folder.path());
+    std::mt19937 random(seed);
+    const std::string path = dir + "/case.fits";
+
+    long fitsRead = 0, fitsRefused = 0, timesRead = 0, jpegWhole = 0;
+    for (long k = 0; k < cases; ++k) {
+        writeAll(path, damagedFits(fits[static_cast<std::size_t>(k) % fits.size()], random));
+        try {
+            const image::FitsImage image = image::readFits(path);
+            ++fitsRead;
+            // Touch every sample, so that a short buffer shows.
+            double sum = 0.0;
+            for (const float s : image.raster.samples)
+                sum += std::isnan(s) ? 0.0 : s;
+            if (std::isnan(sum))
+                std::cerr << "";
+        } catch (const image::PictureError&) {
+            ++fitsRefused;
+        }
+
+        const Bytes photo = damagedPhoto(photos[static_cast<std::size_t>(k) % photos.size()], random);
+        const auto* data = reinterpret_cast<const unsigned char*>(photo.data());
+        if (image::exifTime(data, photo.size()))
+            ++timesRead;
+        if (image::jpegIsComplete(data, photo.size()))
+            ++jpegWhole;
+    }
+    std::cout << "picture-fuzz: seed " << seed << ", " << cases << " FITS cases (" << fitsRead << " read, "
+              << fitsRefused << " refused), " << cases << " EXIF and JPEG-structure cases (" << timesRead
+              << " times read, " << jpegWhole << " whole JPEGs)\n";
+    return 0;
+}

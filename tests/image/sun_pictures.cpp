@@ -1,0 +1,116 @@
+#include "sun_pictures.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace sun_pictures {
+
+namespace {
+
+constexpr double centreGrey = 235.0;
+constexpr double skyGrey = 8.0;
+constexpr double limbDarkening = 0.6;
+// The limb's pixels are covered in proportion, sampled this many times
+// across and down.
+constexpr int edgeSamples = 8;
+
+double brightnessAt(double x, double y, const image::Disk& disk)
+{
+    const double r = std::hypot(x - disk.cx, y - disk.cy) / disk.radius;
+    if (r >= 1.0)
+        return skyGrey;
+    const double mu = std::sqrt(1.0 - r * r);
+    return skyGrey + (centreGrey - skyGrey) * (1.0 - limbDarkening * (1.0 - mu));
+}
+
+} // namespace
+
+QImage photo(QSize size, const image::Disk& disk, double noise, unsigned seed)
+{
+    QImage picture(size, QImage::Format_Grayscale8);
+    std::mt19937 random(seed);
+    std::normal_distribution<double> grain(0.0, noise);
+    // Two spots, at a third of the radius left and below the centre.
+    const image::Disk spots[] = {{disk.cx - disk.radius / 3, disk.cy, disk.radius / 40},
+                                 {disk.cx + disk.radius / 5, disk.cy + disk.radius / 2.5, disk.radius / 60}};
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const double r = std::hypot(x - disk.cx, y - disk.cy);
+            double value = 0.0;
+            if (std::fabs(r - disk.radius) < 1.0) {
+                for (int i = 0; i < edgeSamples; ++i)
+                    for (int j = 0; j < edgeSamples; ++j)
+                        value += brightnessAt(x - 0.5 + (i + 0.5) / edgeSamples, y - 0.5 + (j + 0.5) / edgeSamples,
+                                              disk);
+                value /= edgeSamples * edgeSamples;
+            } else {
+                value = brightnessAt(x, y, disk);
+            }
+            for (const image::Disk& spot : spots)
+                if (std::hypot(x - spot.cx, y - spot.cy) < spot.radius)
+                    value *= 0.3;
+            line[x] = static_cast<uchar>(std::clamp(std::lround(value + grain(random)), 0L, 255L));
+        }
+    }
+    return picture;
+}
+
+QImage drawing(QSize size, const image::Disk& disk, double lineWidth)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 90, 90), lineWidth));
+    // Picture coordinates put the centre of a pixel at whole numbers; the
+    // painter puts it at half.
+    const QPointF centre(disk.cx + 0.5, disk.cy + 0.5);
+    painter.drawEllipse(centre, disk.radius, disk.radius);
+    painter.drawLine(centre + QPointF(0, -disk.radius * 1.05), centre + QPointF(0, -disk.radius * 1.15));
+    painter.setBrush(QColor(90, 90, 90));
+    painter.drawEllipse(centre + QPointF(disk.radius / 3, disk.radius / 4), disk.radius / 50, disk.radius / 50);
+    return picture;
+}
+
+namespace {
+
+void addExifTime(const QString& path, const char* dateTimeOriginal, const char* offset)
+{
+    if (*dateTimeOriginal == '\0')
+        return;
+    auto file = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    file->readMetadata();
+    Exiv2::ExifData exif = file->exifData();
+    exif["Exif.Photo.DateTimeOriginal"] = std::string(dateTimeOriginal);
+    if (*offset != '\0')
+        exif["Exif.Photo.OffsetTimeOriginal"] = std::string(offset);
+    file->setExifData(exif);
+    file->writeMetadata();
+}
+
+} // namespace
+
+void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset,
+               int quality)
+{
+    if (!picture.save(path, "JPEG", quality))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    addExifTime(path, dateTimeOriginal, offset);
+}
+
+void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset)
+{
+    if (!picture.save(path, "TIFF"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    addExifTime(path, dateTimeOriginal, offset);
+}
+
+} // namespace sun_pictures

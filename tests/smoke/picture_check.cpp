@@ -1,0 +1,99 @@
+// picture-check: looks at a screenshot of the window "Snímek Slunce" showing
+// a photo made with known truth, and says whether the disk's outline and
+// the grid are drawn where they belong.
+//
+// usage: picture-check SCREENSHOT WIDTH HEIGHT CX CY R
+//   WIDTH, HEIGHT  the photo's size; CX, CY, R its disk, in picture pixels
+//
+// The photo's dark sky (grey 8) shows where the picture lies in the canvas
+// and at what scale; the outline (orange) must then trace the disk, and the
+// grid's light blue lines must fill it and stay within it. Prints what it
+// measured; exits 0 when all holds, 1 when not, 2 on bad usage.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The canvas's surround, around the picture where the picture is narrower.
+bool isSurround(QColor c) { return c.red() == 48 && c.green() == 48 && c.blue() == 48; }
+bool isSky(QColor c) { return c.red() < 24 && c.green() < 24 && c.blue() < 24; }
+bool isOutline(QColor c) { return c.red() > 200 && c.green() > 150 && c.green() < 235 && c.blue() < 110; }
+bool isGrid(QColor c) { return c.blue() > 180 && c.blue() - c.red() > 60; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: picture-check SCREENSHOT WIDTH HEIGHT CX CY R\n");
+        return 2;
+    }
+    const QImage shot = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull()) {
+        std::fprintf(stderr, "picture-check: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    const double width = std::atof(argv[2]), cx = std::atof(argv[4]), cy = std::atof(argv[5]),
+                 r = std::atof(argv[6]);
+    // The canvas: the box of its surround, which the fitted picture leaves
+    // above and below it or to its sides, found as runs of its colour long
+    // enough that no text's grey pixels count. The side panel's dark text
+    // is outside it.
+    constexpr int run = 24;
+    QRect canvas;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0, length = 0; x < shot.width(); ++x) {
+            length = isSurround(shot.pixelColor(x, y)) ? length + 1 : 0;
+            if (length >= run)
+                canvas |= QRect(x - run + 1, y, run, 1);
+        }
+    QRect sky, outline;
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
+        for (int x = canvas.left(); x <= canvas.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (isSky(c))
+                sky |= QRect(x, y, 1, 1);
+            if (isOutline(c))
+                outline |= QRect(x, y, 1, 1);
+        }
+    if (sky.isEmpty() || outline.isEmpty()) {
+        std::printf("no picture (sky %dx%d) or no outline (%dx%d)\n", sky.width(), sky.height(), outline.width(),
+                    outline.height());
+        return 1;
+    }
+    // The sky reaches the picture's edges: its box is the picture's.
+    const double scale = sky.width() / width;
+    const double screenCx = sky.left() + (cx + 0.5) * scale, screenCy = sky.top() + (cy + 0.5) * scale;
+    const double screenR = r * scale;
+    const QPointF centre = QRectF(outline).center();
+    std::printf("picture at %d,%d scale %.4f; disk expected at %.1f,%.1f r %.1f, outline box centre %.1f,%.1f "
+                "size %dx%d\n",
+                sky.left(), sky.top(), scale, screenCx, screenCy, screenR, centre.x(), centre.y(), outline.width(),
+                outline.height());
+    // The outline's box holds the compass letters too; its centre and the
+    // limb's pixels are what count.
+    int limbPixels = 0, limbNear = 0, gridInside = 0, gridOutside = 0;
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
+        for (int x = canvas.left(); x <= canvas.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const double d = std::hypot(x + 0.5 - screenCx, y + 0.5 - screenCy);
+            if (isOutline(c) && d < screenR * 1.03) {
+                ++limbPixels;
+                if (std::fabs(d - screenR) < 3.0)
+                    ++limbNear;
+            }
+            if (isGrid(c))
+                ++(d < screenR + 3.0 ? gridInside : gridOutside);
+        }
+    std::printf("outline pixels %d, of which %d within 3 px of the limb; grid pixels %d inside, %d outside\n",
+                limbPixels, limbNear, gridInside, gridOutside);
+    const bool ok = limbPixels > 100 && limbNear >= limbPixels * 0.95 && gridInside > screenR * 20 &&
+                    gridOutside == 0;
+    return ok ? 0 : 1;
+}
