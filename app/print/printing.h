@@ -38,7 +38,9 @@ public:
     // it back may have to ask the service.
     std::optional<std::int32_t> print(QWidget* parent, const PaperLayout& layout);
 
-    // The printer; null before the first print command.
+    // The printer; null before the first print command. For the tests, which
+    // check the settings a print command left on it; the windows never need
+    // it.
     QPrinter* printer() const { return printer_.get(); }
 
 private:
