@@ -4,9 +4,11 @@
 // its frame's top-left corner, which the window manager lets it be moved by,
 // in the screen's available area, the whole frame there when the window is
 // not larger than the screen, and every button wholly on the screen. The
-// main window, the dialog "Poloha Slunce" from its button "Datum…", and the
-// window "Síť pro datum" from the dialog's button.
+// main window, the dialog "Poloha Slunce" from its button "Datum…", the
+// window "Síť pro datum" from the dialog's button, and the window "Snímek
+// Slunce" opened from the command line with the main window.
 
+#include "image/sun_picture_window.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"
 #include "tform1.h"
@@ -14,7 +16,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -96,6 +101,20 @@ std::optional<Placement> waitForFrame(QWidget& window)
     return placement;
 }
 
+// Waits until the window manager has framed the window and the frame lies
+// within the screen's available area, for a window that places itself again
+// once it is framed. Whether it got there, expectOnScreen says.
+void waitUntilWithinScreen(QWidget& window)
+{
+    const QRect available = window.screen()->availableGeometry();
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            const std::optional<Placement> placement = window.isVisible() ? placementOf(window) : std::nullopt;
+            return placement && available.contains(placement->frame);
+        },
+        frameDeadlineMs));
+}
+
 void expectOnScreen(QWidget& window)
 {
     const std::optional<Placement> placement = waitForFrame(window);
@@ -157,6 +176,41 @@ TEST(OnScreen, EveryWindowOpensWithItsButtonsOnTheScreen)
     ASSERT_EQ(grids.size(), 1);
     SCOPED_TRACE("the window Síť pro datum");
     expectOnScreen(*grids.front());
+}
+
+// As `tarmelova-sit FILE` opens a picture: the main window shown, and the
+// picture's window opened at once, before the window manager has framed
+// any window of the program, so that no frame can be measured yet.
+TEST(OnScreen, APictureOpenedFromTheCommandLineOpensWithItsButtonsOnTheScreen)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A bright disk on a dark sky, as large as a camera's photo.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::black);
+    {
+        QPainter painter(&photo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(230, 220, 200));
+        painter.drawEllipse(QPointF(2000, 1500), 1200, 1200);
+    }
+    const QString path = folder.filePath(QStringLiteral("slunce.png"));
+    ASSERT_TRUE(photo.save(path));
+
+    TForm1 form;
+    form.show();
+    SunPictureWindow* window = form.openPicture(path);
+    ASSERT_NE(window, nullptr);
+    waitUntilWithinScreen(*window);
+    SCOPED_TRACE("the window Snímek Slunce");
+    expectOnScreen(*window);
+    // Unlike the main window, whose size is fixed, it shrinks to the screen:
+    // its whole frame, with the bottom of its side panel, is on the screen.
+    const std::optional<Placement> placement = placementOf(*window);
+    ASSERT_TRUE(placement);
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(placement->frame))
+        << rectText(placement->frame).toStdString();
 }
 
 } // namespace
