@@ -9,10 +9,11 @@
 #include "position_line.h"
 #include "sun_in_picture.h"
 #include "sun_orientation.h"
+#include "sun_measure_run.h"
 #include "sun_pictures.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,33 +21,9 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun sunMeasure(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Prague"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SUN_MEASURE_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-// The line that starts with `key`, split at blanks.
-QStringList line(const QString& out, const QString& key)
-{
-    for (const QString& l : out.split(u'\n'))
-        if (l.startsWith(key + u' '))
-            return l.split(u' ');
-    return {};
-}
+using sun_measure_run::line;
+using sun_measure_run::sunMeasure;
+using sun_measure_run::ToolRun;
 
 QString fixed4(double v) { return QString::asprintf("%.4f", std::fabs(v) < 0.00005 ? 0.0 : v); }
 
