@@ -169,7 +169,11 @@ void removeOrphanedTemporaries(const std::string& folder)
         return;
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
-        if (!isTemporaryName(entry->d_name))
+        struct stat before {};
+        // Only regular files are opened: opening a device or a pipe that
+        // happens to bear such a name could do more than look.
+        if (!isTemporaryName(entry->d_name) || fstatat(dirFd, entry->d_name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(before.st_mode))
             continue;
         const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +230,7 @@ TEST(KilledSaveTest, TheNextSaveRemovesOnlyOrphanedTemporaries)
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     write(QStringLiteral("target.txt"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("target.txt")), dir.filePath(QStringLiteral(".tarmelova-sit-linkto12.part"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral(".tarmelova-sit-pipe0000.part"))).constData(), 0600), 0);
 
     const struct {
         const char* name;
@@ -243,6 +245,7 @@ TEST(KilledSaveTest, TheNextSaveRemovesOnlyOrphanedTemporaries)
         {"another program's part file", "download.part", false},
         {"a link of such a name, and what it leads to", ".tarmelova-sit-linkto12.part", false},
         {"the file the link leads to", "target.txt", false},
+        {"a pipe of such a name", ".tarmelova-sit-pipe0000.part", false},
     };
     for (const auto& row : rows)
         if (!QFile::exists(dir.filePath(QString::fromLatin1(row.file))))
