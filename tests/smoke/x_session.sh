@@ -88,16 +88,21 @@ read_arguments() {
 }
 
 # The X server picks a free display itself and writes its number to fd 3.
-# Servers started at the same moment by other tests can still collide: one
-# may write its number and then find the display's socket taken and end. So
-# the display counts only once a client has connected to it, and a server
-# that ended is started again.
+# Servers started at the same moment by other tests could pick the same
+# display, as choosing one and taking it are not one step: so they start
+# one at a time, each under a lock on the folder of temporary files (opened
+# for reading: the lock writes nothing) until a client has connected to it.
+# A server that ended at its start is started again.
 start_x_server() {
-  local attempt
+  local attempt start_lock
+  exec {start_lock}</tmp
+  flock "$start_lock"
   for attempt in 1 2 3; do
     rm -f "$work/display"
+    # The server does not inherit the lock, which would otherwise last as
+    # long as it runs.
     Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
-      3>"$work/display" >"$work/xvfb.log" 2>&1 &
+      3>"$work/display" {start_lock}<&- >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
       kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -112,6 +117,7 @@ start_x_server() {
       sleep 0.1
     done
     if kill -0 "$xvfb_pid" 2>/dev/null && xprop -root >/dev/null 2>&1; then
+      exec {start_lock}<&-
       return 0
     fi
     wait "$xvfb_pid" 2>/dev/null || true
