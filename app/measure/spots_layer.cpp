@@ -9,6 +9,9 @@ namespace {
 
 // How near a press must be to a spot to take it, in widget pixels.
 constexpr double grabPixels = 8.0;
+// How far the mouse must move between press and release, in widget pixels,
+// for a drag rather than a click.
+constexpr double clickPixels = 3.0;
 // A spot's mark: a ring of this radius in widget pixels, larger for the
 // highlighted group.
 constexpr double markRadius = 5.0;
@@ -38,7 +41,7 @@ void SpotsLayer::paint(QPainter& painter, const PictureCanvas& canvas)
         const QColor colour = lit ? highlightColour : markColour;
         for (std::size_t i = 0; i < group.spots.size(); ++i) {
             const bool moving = dragged_ && dragged_->group == group.number && dragged_->index == i;
-            const QPointF at = canvas.toWidget(moving ? dragTo_ : group.spots[i]);
+            const QPointF at = canvas.toWidget(moving ? dragged(group.spots[i]) : group.spots[i]);
             // A dark ring under the coloured one, so that the mark shows on
             // the bright disk and on a dark spot alike.
             painter.setBrush(Qt::NoBrush);
@@ -92,13 +95,19 @@ bool SpotsLayer::press(const image::PicturePoint& p, Qt::MouseButton button)
         return false;
     if (near) {
         dragged_ = near;
-        dragTo_ = measurement_.group(near->group)->spots[near->index];
+        pressedAt_ = p;
+        dragTo_ = p;
         return true;
     }
     if (!actions_.placing())
         return false;
     actions_.place(p);
     return true;
+}
+
+image::PicturePoint SpotsLayer::dragged(const image::PicturePoint& from) const
+{
+    return {from.x + dragTo_.x - pressedAt_.x, from.y + dragTo_.y - pressedAt_.y};
 }
 
 void SpotsLayer::drag(const image::PicturePoint& p)
@@ -117,8 +126,13 @@ void SpotsLayer::release(const image::PicturePoint& p)
     const measure::Group* group = measurement_.group(spot.group);
     if (!group || spot.index >= group->spots.size())
         return;
+    // A press and release in place is a click, not a move: the spots of a
+    // group lie close together, and a click beside one places another.
+    if (std::hypot(p.x - pressedAt_.x, p.y - pressedAt_.y) * zoom_ < clickPixels) {
+        if (actions_.placing())
+            actions_.place(pressedAt_);
+        return;
+    }
     const image::PicturePoint from = group->spots[spot.index];
-    // A press and release in place is a click on the spot, not a move.
-    if (std::hypot(p.x - from.x, p.y - from.y) * zoom_ >= 1.0)
-        actions_.move(spot.group, spot.index, p);
+    actions_.move(spot.group, spot.index, {from.x + p.x - pressedAt_.x, from.y + p.y - pressedAt_.y});
 }

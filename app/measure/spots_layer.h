@@ -1,8 +1,8 @@
 #pragma once
 
-// The measured spots drawn over the picture, and the mouse on them: a
-// press on a spot drags it, the right button on a spot removes it, and a
-// press elsewhere places a point when the window is measuring.
+// The measured spots drawn over the picture, and the mouse on them: a drag
+// from a spot moves it, the right button on a spot removes it, and a click
+// (on a spot or beside it) places a point when the window is measuring.
 
 #include "image/picture_canvas.h"
 #include "measurement.h"
@@ -47,7 +47,12 @@ private:
     const measure::Measurement& measurement_;
     Actions actions_;
     std::optional<int> highlighted_;
+    // Where a dragged spot is shown: moved by as much as the mouse since
+    // the press, so that a spot grabbed off its centre does not jump.
+    image::PicturePoint dragged(const image::PicturePoint& from) const;
+
     std::optional<SpotRef> dragged_;
+    image::PicturePoint pressedAt_;
     image::PicturePoint dragTo_;
     // Widget pixels per picture pixel at the last paint, for the grab
     // distance.
