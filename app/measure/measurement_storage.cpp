@@ -60,3 +60,10 @@ QString setAside(const QString& path, const QString& tag)
         return target;
     }
 }
+
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath() + u'/';
+    const QString clean = QDir::cleanPath(path);
+    return QDir::toNativeSeparators(clean.startsWith(home) ? QStringLiteral("~/") + clean.mid(home.size()) : clean);
+}

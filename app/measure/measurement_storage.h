@@ -27,3 +27,7 @@ QByteArray readSmallFile(const QString& path, qint64 limit);
 // ".json"), or "NAME.TAG-2.json" and on when that is taken. Returns the new
 // path; throws CommandError (Czech) when the file cannot be renamed.
 QString setAside(const QString& path, const QString& tag);
+
+// A path as the window shows it: native separators, and the home folder
+// written "~", which keeps the data folder's long paths short.
+QString shownPath(const QString& path);

@@ -143,10 +143,10 @@ QGroupBox* SpotMeasuring::buildSection()
 
     groupMode_ = named(new QPushButton(QStringLiteral("Skupina")), "groupMode");
     groupMode_->setCheckable(true);
-    groupMode_->setToolTip(QStringLiteral("Klepnutí na disk založí novou skupinu s první skvrnou v tom místě"));
+    groupMode_->setToolTip(QStringLiteral("Klepnutí na disk založí novou skupinu s první skvrnou v tom místě (Ctrl+G)"));
     spotMode_ = named(new QPushButton(QStringLiteral("Skvrna")), "spotMode");
     spotMode_->setCheckable(true);
-    spotMode_->setToolTip(QStringLiteral("Klepnutí na disk přidá skvrnu do zvolené skupiny, nebo do nejbližší"));
+    spotMode_->setToolTip(QStringLiteral("Klepnutí na disk přidá skvrnu do zvolené skupiny, nebo do nejbližší (Ctrl+K)"));
     spotGroupBox_ = named(new QComboBox, "spotGroup");
     spotGroupBox_->setToolTip(QStringLiteral("Skupina, do které se přidávají skvrny"));
     auto* modes = new QHBoxLayout;
@@ -210,14 +210,27 @@ QGroupBox* SpotMeasuring::buildSection()
     editing->addWidget(moveTo_);
     editing->addWidget(targetGroup_);
 
+    // The buttons keep their short names; what they would undo or redo is
+    // in their tooltips.
     auto* undoButton = named(new QToolButton, "undo");
     auto* redoButton = named(new QToolButton, "redo");
-    QAction* undoAction = undoStack_->createUndoAction(this, QStringLiteral("Zpět"));
+    auto* undoAction = new QAction(QStringLiteral("Zpět"), this);
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redoAction = undoStack_->createRedoAction(this, QStringLiteral("Znovu"));
+    auto* redoAction = new QAction(QStringLiteral("Znovu"), this);
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    window_->addAction(undoAction);
-    window_->addAction(redoAction);
+    for (QAction* action : {undoAction, redoAction}) {
+        action->setEnabled(false);
+        window_->addAction(action);
+    }
+    connect(undoAction, &QAction::triggered, undoStack_, &QUndoStack::undo);
+    connect(redoAction, &QAction::triggered, undoStack_, &QUndoStack::redo);
+    connect(undoStack_, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::undoTextChanged, undoAction,
+            [undoAction](const QString& text) { undoAction->setToolTip(QStringLiteral("Zpět: %1 (Ctrl+Z)").arg(text)); });
+    connect(undoStack_, &QUndoStack::redoTextChanged, redoAction, [redoAction](const QString& text) {
+        redoAction->setToolTip(QStringLiteral("Znovu: %1 (Ctrl+Shift+Z)").arg(text));
+    });
     undoButton->setDefaultAction(undoAction);
     redoButton->setDefaultAction(redoAction);
     auto* openButton = named(new QPushButton(QStringLiteral("Otevřít měření…")), "openMeasurement");
@@ -298,6 +311,11 @@ void SpotMeasuring::connectControls()
     connect(table_, &QTreeWidget::itemSelectionChanged, this, &SpotMeasuring::highlight);
     connect(remove_, &QPushButton::clicked, this, &SpotMeasuring::removeSelected);
     connect(moveTo_, &QPushButton::clicked, this, &SpotMeasuring::moveSelected);
+    auto* groupKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window_);
+    connect(groupKey, &QShortcut::activated, this,
+            [this] { setMode(mode_ == Mode::group ? Mode::none : Mode::group); });
+    auto* spotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), window_);
+    connect(spotKey, &QShortcut::activated, this, [this] { setMode(mode_ == Mode::spot ? Mode::none : Mode::spot); });
     auto* del = new QShortcut(QKeySequence::Delete, table_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &SpotMeasuring::removeSelected);
     connect(window_, &SunPictureWindow::factsChanged, this, &SpotMeasuring::factsChanged);
@@ -644,7 +662,7 @@ void SpotMeasuring::loadStored()
     }
     storagePath_ = measurementPathFor(pictureSha256_);
     if (!QFileInfo::exists(storagePath_)) {
-        showStorage(QStringLiteral("Měření se po každé změně uloží do %1").arg(QDir::toNativeSeparators(storagePath_)),
+        showStorage(QStringLiteral("Měření se po každé změně uloží do %1").arg(shownPath(storagePath_)),
                     false);
         return;
     }
@@ -657,7 +675,7 @@ void SpotMeasuring::loadStored()
         measurement_ = r.measurement;
         restoreChoices(r);
         showStorage(QStringLiteral("Měření načteno z %1 a po každé změně se tam uloží")
-                        .arg(QDir::toNativeSeparators(storagePath_)),
+                        .arg(shownPath(storagePath_)),
                     false);
         return;
     } catch (const measure::MeasurementFileError& e) {
@@ -673,7 +691,7 @@ void SpotMeasuring::loadStored()
         const QString aside = setAside(storagePath_, tag);
         const QString text = QStringLiteral("Uložené měření tohoto snímku nelze použít (%1). Soubor byl odložen "
                                             "jako %2; měří se znovu.")
-                                 .arg(problem, QDir::toNativeSeparators(aside));
+                                 .arg(problem, shownPath(aside));
         showStorage(text, true);
         window_->showHint(text);
     } catch (const CommandError& e) {
@@ -702,7 +720,7 @@ void SpotMeasuring::autosave()
     try {
         QDir().mkpath(measurementFolder());
         saveFile(storagePath_, QByteArray::fromStdString(measure::measurementFileBytes(*r)));
-        showStorage(QStringLiteral("Uloženo do %1").arg(QDir::toNativeSeparators(storagePath_)), false);
+        showStorage(QStringLiteral("Uloženo do %1").arg(shownPath(storagePath_)), false);
     } catch (const CommandError& e) {
         showStorage(QStringLiteral("Měření se nepodařilo uložit: %1").arg(e.message()), true);
     } catch (const std::invalid_argument& e) {

@@ -17,7 +17,8 @@ constexpr double clickPixels = 3.0;
 constexpr double markRadius = 5.0;
 constexpr double highlightedRadius = 7.0;
 const QColor markColour(255, 170, 0);
-const QColor highlightColour(0, 230, 255);
+// Magenta, apart from the grid's light blue.
+const QColor highlightColour(255, 60, 230);
 
 } // namespace
 

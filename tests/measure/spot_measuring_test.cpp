@@ -320,8 +320,8 @@ TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
         open(picturePath);
         EXPECT_TRUE(measuring->measurement().groups().empty()) << row.name;
         EXPECT_EQ(readAll(aside), row.bytes) << row.name << ": the file is kept whole beside";
-        EXPECT_TRUE(text("storage").contains(QDir::toNativeSeparators(aside))) << row.name;
-        EXPECT_TRUE(text("hint").contains(QDir::toNativeSeparators(aside))) << row.name;
+        EXPECT_TRUE(text("storage").contains(shownPath(aside))) << row.name;
+        EXPECT_TRUE(text("hint").contains(shownPath(aside))) << row.name;
         // Measuring anew writes a file of its own and leaves the old one.
         measuring->setMode(SpotMeasuring::Mode::group);
         const PicturePoint a = click(at(5.0, 5.0));
