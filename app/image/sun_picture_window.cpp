@@ -354,6 +354,13 @@ void SunPictureWindow::setGivenTime(const std::optional<QDateTime>& utc)
     refresh();
 }
 
+void SunPictureWindow::enterGivenTime(const QDateTime& utc)
+{
+    timeEntry_->setInstant(utc);
+    useGivenTime_->setChecked(true);
+    setGivenTime(utc);
+}
+
 void SunPictureWindow::setCameraZone(const QTimeZone& zone)
 {
     choices_.cameraZone = zone;

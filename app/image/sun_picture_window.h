@@ -55,6 +55,9 @@ public:
 
     // The commands; each shows the result at once.
     void setGivenTime(const std::optional<QDateTime>& utc);
+    // A time put into the time entry with "Použít zadaný čas" checked, as the
+    // user would type it, and used.
+    void enterGivenTime(const QDateTime& utc);
     void setCameraZone(const QTimeZone& zone);
     void setNorth(double degrees);
     void setMirrored(bool mirrored);

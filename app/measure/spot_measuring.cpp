@@ -647,7 +647,7 @@ void SpotMeasuring::restoreChoices(const measure::MeasurementRecord& r)
     if (r.timeSource == measure::TimeSource::given) {
         const QDate date(r.time.year, r.time.month, r.time.day);
         const QTime time = QTime(r.time.hour, r.time.minute).addMSecs(std::llround(r.time.second * 1000.0));
-        window_->setGivenTime(QDateTime(date, time, Qt::UTC));
+        window_->enterGivenTime(QDateTime(date, time, Qt::UTC));
     }
     loading_ = false;
 }

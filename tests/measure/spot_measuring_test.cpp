@@ -13,6 +13,7 @@
 #include "measurement_file.h"
 #include "sun_pictures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -271,6 +272,7 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     open(picturePath);
     window->setNorth(30.0);
     window->setMirrored(true);
+    window->enterGivenTime(QDateTime(QDate(2015, 3, 6), QTime(9, 45), Qt::UTC));
     measuring->setMode(SpotMeasuring::Mode::group);
     const PicturePoint a = click(at(12.0, -20.0));
     const PicturePoint c = click(at(-8.0, 35.0));
@@ -284,6 +286,11 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     expectSame(groupsOf(measuring->measurement()), {{1, {a, b}}, {2, {c}}}, "reopened");
     EXPECT_EQ(window->choices().sky.northDeg, 30.0);
     EXPECT_TRUE(window->choices().sky.mirrored);
+    // The typed time comes back into the time entry, in use.
+    ASSERT_TRUE(window->facts().time.utc);
+    EXPECT_EQ(window->facts().time.source, TimeSource::Given);
+    EXPECT_EQ(window->facts().time.utc->minute, 45);
+    EXPECT_TRUE(control<QCheckBox>("useGivenTime")->isChecked());
     EXPECT_EQ(text("countG"), QStringLiteral("2"));
     EXPECT_EQ(text("countF"), QStringLiteral("3"));
     EXPECT_EQ(text("countR"), QStringLiteral("23"));
