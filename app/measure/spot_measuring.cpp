@@ -112,15 +112,24 @@ void fillPosition(QTreeWidgetItem* row, const measure::SpotPosition& p)
     row->setText(locationColumn, QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
 }
 
+// Every measuring of this process, to find two on one picture.
+QList<SpotMeasuring*>& liveMeasurings()
+{
+    static QList<SpotMeasuring*> all;
+    return all;
+}
+
 } // namespace
+
+SpotMeasuring::~SpotMeasuring() { liveMeasurings().removeOne(this); }
 
 SpotMeasuring::SpotMeasuring(SunPictureWindow* window)
     : QObject(window)
     , window_(window)
     , layer_(measurement_,
              SpotsLayer::Actions{
-                 [this] { return mode_ != Mode::none && !window_->helperActive(); },
-                 [this] { return !window_->helperActive(); },
+                 [this] { return mode_ != Mode::none && !readOnly_ && !window_->helperActive(); },
+                 [this] { return !readOnly_ && !window_->helperActive(); },
                  [this](const image::PicturePoint& p) { placeAt(p); },
                  [this](int group, std::size_t index, const image::PicturePoint& to) { moveSpot(group, index, to); },
                  [this](int group, std::size_t index) { removeSpot(group, index); },
@@ -133,6 +142,7 @@ SpotMeasuring::SpotMeasuring(SunPictureWindow* window)
     if (window_->facts().inPicture)
         sun_ = measure::SunInPicture{window_->facts().inPicture->view, window_->facts().inPicture->l0Deg,
                                      window_->facts().inPicture->carringtonRotation};
+    liveMeasurings().append(this);
     loadStored();
     showAll();
 }
@@ -408,6 +418,8 @@ void SpotMeasuring::redo() { undoStack_->redo(); }
 
 void SpotMeasuring::push(const measure::Edit& edit, const QString& text)
 {
+    if (readOnly_)
+        return;
     // The window offers only edits that fit; one that does not is a fault
     // of the window, said rather than half done.
     if (!fits(measurement_, edit)) {
@@ -523,8 +535,8 @@ void SpotMeasuring::showTable()
     if (reselect)
         table_->setCurrentItem(reselect);
     const bool any = !measurement_.groups().empty();
-    remove_->setEnabled(any);
-    moveTo_->setEnabled(measurement_.groups().size() > 1);
+    remove_->setEnabled(any && !readOnly_);
+    moveTo_->setEnabled(measurement_.groups().size() > 1 && !readOnly_);
 }
 
 std::optional<int> SpotMeasuring::selectedGroup() const
@@ -661,9 +673,25 @@ void SpotMeasuring::loadStored()
         return;
     }
     storagePath_ = measurementPathFor(pictureSha256_);
+    // Two windows on one picture would each write their own measurement
+    // over the other's: the first measures, a later one only shows.
+    for (const SpotMeasuring* other : liveMeasurings())
+        if (other != this && other->storagePath_ == storagePath_ && !other->readOnly_) {
+            readOnly_ = true;
+            break;
+        }
+    if (readOnly_) {
+        // What the file holds is shown; nothing here changes it.
+        for (QWidget* control : section_->findChildren<QWidget*>())
+            if (control != storage_ && control != table_ && control != pointer_)
+                control->setEnabled(false);
+        showStorage(QStringLiteral("Tento snímek je otevřen i v jiném okně a měří se tam; zde se měření jen "
+                                   "ukazuje, jak bylo uloženo při otevření okna."),
+                    true);
+    }
     if (!QFileInfo::exists(storagePath_)) {
-        showStorage(QStringLiteral("Měření se po každé změně uloží do %1").arg(shownPath(storagePath_)),
-                    false);
+        if (!readOnly_)
+            showStorage(QStringLiteral("Měření se po každé změně uloží do %1").arg(shownPath(storagePath_)), false);
         return;
     }
     QString problem;
@@ -674,6 +702,8 @@ void SpotMeasuring::loadStored()
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), pictureSha256_.toStdString());
         measurement_ = r.measurement;
         restoreChoices(r);
+        if (readOnly_)
+            return;
         showStorage(QStringLiteral("Měření načteno z %1 a po každé změně se tam uloží")
                         .arg(shownPath(storagePath_)),
                     false);
@@ -685,6 +715,10 @@ void SpotMeasuring::loadStored()
     } catch (const CommandError& e) {
         problem = e.message();
         tag = QStringLiteral("poskozeny");
+    }
+    if (readOnly_) {
+        showStorage(QStringLiteral("Uložené měření tohoto snímku nelze použít (%1).").arg(problem), true);
+        return;
     }
     // The file is kept, out of the way of the new measurement's saves.
     try {
@@ -706,7 +740,7 @@ void SpotMeasuring::loadStored()
 
 void SpotMeasuring::autosave()
 {
-    if (loading_ || storagePath_.isEmpty() || storageBlocked_)
+    if (loading_ || readOnly_ || storagePath_.isEmpty() || storageBlocked_)
         return;
     // A picture only looked at leaves no file behind.
     if (measurement_.groups().empty() && !QFileInfo::exists(storagePath_))
@@ -745,6 +779,8 @@ void SpotMeasuring::saveAs(const QString& path)
 
 void SpotMeasuring::open(const QString& path)
 {
+    if (readOnly_)
+        throw CommandError(QStringLiteral("Tento snímek se měří v jiném okně; měření otevřete tam"));
     if (pictureSha256_.isEmpty())
         throw CommandError(QStringLiteral("Kontrolní součet snímku není znám, měření k němu nelze přiřadit"));
     const QByteArray bytes = readSmallFile(path, measure::maxMeasurementFileBytes);

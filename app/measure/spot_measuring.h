@@ -33,7 +33,9 @@ class SunPictureWindow;
 // measurement file in the user's data folder (measurement_storage.h), and
 // the window opened on the same picture again, under any name, reads it
 // back. A file there that is damaged or of another picture is set aside
-// under a name of its own and said so, never written over.
+// under a name of its own and said so, never written over. A second window
+// on a picture that one already measures shows its measurement and changes
+// nothing, as the two would write over each other's.
 class SpotMeasuring : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ public:
     // picture, its keys) and reads the picture's measurement file if there
     // is one. Owned by the window.
     explicit SpotMeasuring(SunPictureWindow* window);
+    ~SpotMeasuring() override;
 
     // The commands; each shows the result at once and saves it.
     void setMode(Mode mode);
@@ -126,6 +129,9 @@ private:
     // way could not be set aside, so that it is never written over.
     bool loading_ = false;
     bool storageBlocked_ = false;
+    // Set when another window measures the same picture: this one shows the
+    // file as it was and changes nothing.
+    bool readOnly_ = false;
 
     QGroupBox* section_ = nullptr;
     QPushButton* groupMode_ = nullptr;

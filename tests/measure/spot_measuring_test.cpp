@@ -299,6 +299,34 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     EXPECT_FALSE(measuring->undoStack()->canUndo());
 }
 
+TEST_F(SpotMeasuringTest, ASecondWindowOnThePictureShowsTheMeasurementAndWritesNothing)
+{
+    open(picturePath);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    const PicturePoint a = click(at(10.0, 10.0));
+    auto second = std::make_unique<SunPictureWindow>(openPicture(picturePath), nullptr);
+    auto* secondMeasuring = new SpotMeasuring(second.get());
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    expectSame(groupsOf(secondMeasuring->measurement()), {{1, {a}}}, "shown in the second window");
+    // Neither a click nor the table's buttons change it there.
+    secondMeasuring->setMode(SpotMeasuring::Mode::group);
+    QTest::mouseClick(second->canvas(), Qt::LeftButton, Qt::NoModifier,
+                      second->canvas()->toWidget(at(-10.0, -10.0)).toPoint());
+    secondMeasuring->removeGroup(1);
+    expectSame(groupsOf(secondMeasuring->measurement()), {{1, {a}}}, "the second window changed nothing");
+    // The first goes on measuring and saving.
+    const PicturePoint c = click(at(-20.0, 20.0));
+    expectSame(groupsOf(stored()), {{1, {a}}, {2, {c}}}, "the first window saves");
+    // Once the first is closed, a window opened on the picture measures.
+    second.reset();
+    close();
+    open(picturePath);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    const PicturePoint d = click(at(0.0, 30.0));
+    expectSame(groupsOf(stored()), {{1, {a}}, {2, {c}}, {3, {d}}}, "measuring after the first closed");
+}
+
 TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
 {
     const QString sha = fileSha256(picturePath);
