@@ -42,7 +42,7 @@ void SpotsLayer::paint(QPainter& painter, const PictureCanvas& canvas)
         const QColor colour = lit ? highlightColour : markColour;
         for (std::size_t i = 0; i < group.spots.size(); ++i) {
             const bool moving = dragged_ && dragged_->group == group.number && dragged_->index == i;
-            const QPointF at = canvas.toWidget(moving ? dragged(group.spots[i]) : group.spots[i]);
+            const QPointF at = canvas.toWidget(moving ? draggedTo(group.spots[i]) : group.spots[i]);
             // A dark ring under the coloured one, so that the mark shows on
             // the bright disk and on a dark spot alike.
             painter.setBrush(Qt::NoBrush);
@@ -106,7 +106,7 @@ bool SpotsLayer::press(const image::PicturePoint& p, Qt::MouseButton button)
     return true;
 }
 
-image::PicturePoint SpotsLayer::dragged(const image::PicturePoint& from) const
+image::PicturePoint SpotsLayer::draggedTo(const image::PicturePoint& from) const
 {
     return {from.x + dragTo_.x - pressedAt_.x, from.y + dragTo_.y - pressedAt_.y};
 }

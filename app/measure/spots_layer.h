@@ -49,7 +49,7 @@ private:
     std::optional<int> highlighted_;
     // Where a dragged spot is shown: moved by as much as the mouse since
     // the press, so that a spot grabbed off its centre does not jump.
-    image::PicturePoint dragged(const image::PicturePoint& from) const;
+    image::PicturePoint draggedTo(const image::PicturePoint& from) const;
 
     std::optional<SpotRef> dragged_;
     image::PicturePoint pressedAt_;
