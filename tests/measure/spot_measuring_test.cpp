@@ -9,6 +9,7 @@
 #include "image/sun_picture_window.h"
 #include "measure/measurement_storage.h"
 #include "measure/spot_measuring.h"
+#include "measure/spot_texts.h"
 #include "location_text.h"
 #include "measurement_file.h"
 #include "sun_pictures.h"
@@ -25,6 +26,7 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -452,6 +454,66 @@ TEST_F(SpotMeasuringTest, CountsAndTableFollowTheOrientation)
                                            fileSha256(picturePath).toStdString())
                   .northDeg,
               180.0);
+}
+
+TEST_F(SpotMeasuringTest, TheTableIsComputedAgainForEveryChangeOfTimeDiskAndOrientation)
+{
+    open(picturePath);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    const PicturePoint a = click(at(20.0, -60.0));
+    const PicturePoint b = click(at(-10.0, 30.0));
+    auto* table = control<QTreeWidget>("spotsTable");
+    // The rows of the two spots as the window shows them, and as the core
+    // reads the same points with the window's facts as they are now.
+    const auto shown = [&] {
+        QStringList cells;
+        for (int g = 0; g < table->topLevelItemCount(); ++g)
+            for (int c = 1; c < table->columnCount(); ++c)
+                cells << table->topLevelItem(g)->child(0)->text(c);
+        return cells;
+    };
+    const auto expected = [&] {
+        const image::SunInPicture& in = *window->facts().inPicture;
+        QStringList cells;
+        for (const PicturePoint& point : {a, b}) {
+            const std::optional<measure::SpotPosition> p =
+                measure::spotPosition({in.view, in.l0Deg, in.carringtonRotation}, point);
+            if (!p) {
+                cells << QStringLiteral("mimo disk") << QString() << QString() << QString() << QString() << QString();
+                continue;
+            }
+            cells << czechSigned(p->latDeg, 2) << czechSigned(p->cmdDeg, 2) << czechAngle360(p->carringtonDeg, 2)
+                  << czechFixed(p->radii, 3) << czechAngle360(p->positionAngleDeg, 1)
+                  << QString::fromStdString(measure::locationText(p->latDeg, p->cmdDeg));
+        }
+        return cells;
+    };
+    // Limb points of a disk smaller than the photo's, which leaves the spot
+    // near the east limb off it.
+    std::vector<PicturePoint> limb;
+    for (double angle : {0.3, 2.0, 4.0})
+        limb.push_back({truth.cx + 0.8 * truth.radius * std::cos(angle), truth.cy + 0.8 * truth.radius * std::sin(angle)});
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"the north turned", [&] { window->setNorth(37.0); }},
+        {"mirrored", [&] { window->setMirrored(true); }},
+        {"another time, with another B0 and L0",
+         [&] { window->enterGivenTime(QDateTime(QDate(2015, 9, 6), QTime(14, 0), Qt::UTC)); }},
+        {"a disk through limb points", [&] { window->setLimbPoints(limb); }},
+    };
+    QStringList before = shown();
+    for (const Row& row : rows) {
+        row.change();
+        const QStringList now = shown();
+        EXPECT_NE(now, before) << row.name;
+        EXPECT_EQ(now, expected()) << row.name;
+        before = now;
+    }
+    EXPECT_EQ(shown().at(0), QStringLiteral("mimo disk"));
+    EXPECT_EQ(text("countG"), QStringLiteral("1"));
 }
 
 TEST_F(SpotMeasuringTest, TheCsvExportWritesPositionsAndCountsBeside)
