@@ -224,6 +224,45 @@ TEST_F(SpotMeasuringTest, EveryChangeIsUndoneRedoneAndSavedAtOnce)
     }
 }
 
+TEST_F(SpotMeasuringTest, TheMarksAreDrawnAndTheChosenGroupStandsOut)
+{
+    open(picturePath);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    const PicturePoint a = click(at(15.0, -20.0));
+    const PicturePoint c = click(at(-15.0, 25.0));
+    measuring->setMode(SpotMeasuring::Mode::none);
+    // The pixels of a colour in the ring where a mark is drawn about a point.
+    const auto around = [&](const QImage& shown, const PicturePoint& p, const std::function<bool(QColor)>& is) {
+        const QPoint centre = widgetPoint(p);
+        int n = 0;
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -10; dx <= 10; ++dx)
+                if (is(shown.pixelColor(centre + QPoint(dx, dy))))
+                    ++n;
+        return n;
+    };
+    const auto orange = [](QColor c) { return c.red() > 200 && c.green() > 120 && c.green() < 220 && c.blue() < 80; };
+    const auto magenta = [](QColor c) { return c.red() > 200 && c.green() < 120 && c.blue() > 180; };
+    struct Row {
+        const char* name;
+        int selectedGroup;
+        bool aLit;
+        bool cLit;
+    };
+    const Row rows[] = {
+        {"group 2 selected in the table", 2, false, true},
+        {"group 1 selected in the table", 1, true, false},
+    };
+    for (const Row& row : rows) {
+        select(row.selectedGroup, -1);
+        const QImage shown = window->canvas()->grab().toImage();
+        for (const auto& [point, lit] : {std::pair{a, row.aLit}, std::pair{c, row.cLit}}) {
+            EXPECT_EQ(around(shown, point, magenta) > 8, lit) << row.name;
+            EXPECT_EQ(around(shown, point, orange) > 8, !lit) << row.name;
+        }
+    }
+}
+
 TEST_F(SpotMeasuringTest, CtrlZAndCtrlShiftZUndoAndRedo)
 {
     open(picturePath);
