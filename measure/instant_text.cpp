@@ -1,5 +1,7 @@
 #include "instant_text.h"
 
+#include "utc_text.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -8,20 +10,6 @@ namespace measure {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of `count` decimal digits at `at`.
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count)
-{
-    if (at + count > text.size())
-        return std::nullopt;
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (!isDigit(text[i]))
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 } // namespace
 
@@ -39,21 +27,11 @@ std::string instantText(const ephemeris::UtcInstant& t)
 
 std::optional<ephemeris::UtcInstant> parseInstantText(std::string_view text)
 {
-    // YYYY-MM-DDTHH:MM:SS, then an optional .F...
+    // YYYY-MM-DDTHH:MM:SS as the tools take it, then an optional .F...
     if (text.size() < 19)
         return std::nullopt;
-    constexpr std::size_t separatorAt[] = {4, 7, 10, 13, 16};
-    constexpr char separators[] = "--T::";
-    for (std::size_t i = 0; i < 5; ++i)
-        if (text[separatorAt[i]] != separators[i])
-            return std::nullopt;
-    const auto year = digitsAt(text, 0, 4);
-    const auto month = digitsAt(text, 5, 2);
-    const auto day = digitsAt(text, 8, 2);
-    const auto hour = digitsAt(text, 11, 2);
-    const auto minute = digitsAt(text, 14, 2);
-    const auto wholeSeconds = digitsAt(text, 17, 2);
-    if (!year || !month || !day || !hour || !minute || !wholeSeconds)
+    std::optional<ephemeris::UtcInstant> instant = ephemeris::parseUtcInstant(text.substr(0, 19));
+    if (!instant)
         return std::nullopt;
     if (text.size() > 19) {
         if (text[19] != '.' || text.size() == 20)
@@ -62,13 +40,12 @@ std::optional<ephemeris::UtcInstant> parseInstantText(std::string_view text)
             if (!isDigit(text[i]))
                 return std::nullopt;
     }
-    double second = 0.0;
     const char* first = text.data() + 17;
     const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(first, last, second, std::chars_format::fixed);
+    const auto [end, ec] = std::from_chars(first, last, instant->second, std::chars_format::fixed);
     if (ec != std::errc() || end != last)
         return std::nullopt;
-    return ephemeris::UtcInstant{*year, *month, *day, *hour, *minute, second};
+    return instant;
 }
 
 } // namespace measure

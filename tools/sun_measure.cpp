@@ -2,11 +2,17 @@
 // the Sun: the picture's instant and where it came from, the disk, the
 // direction of the Sun's north pole in the picture, and B0, P, L0 and the
 // Carrington rotation, for scripts and tests. It reads the picture exactly
-// as the window does.
+// as the window does. Given points, it prints the position of each on the
+// Sun and writes them as the window's CSV of positions.
 
+#include "command/command_error.h"
+#include "export/save_file.h"
 #include "image/picture_file.h"
 #include "image/sun_picture.h"
+#include "measurement.h"
+#include "measurement_csv.h"
 #include "picture_error.h"
+#include "position_line.h"
 #include "utc_text.h"
 
 #include <QGuiApplication>
@@ -19,12 +25,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* usage =
-    "usage: sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE]\n"
-    "                   [--disk CX,CY,R] [--north DEG] [--mirror]\n"
+    "usage: sun-measure --help\n"
+    "       sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE]\n"
+    "                          [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]...\n"
+    "                          [--csv FILE]\n"
+    "  --help    print this and exit\n"
     "  --image   a PNG, JPEG, TIFF or FITS picture of the Sun\n"
     "  --utc     the picture's instant in UTC, instead of its own time\n"
     "  --zone    the zone of a camera's clock, for an EXIF time without an offset\n"
@@ -32,10 +42,17 @@ constexpr const char* usage =
     "  --disk    the disk's centre and radius in pixels, instead of finding it\n"
     "  --north   where celestial north points, degrees counterclockwise from up\n"
     "  --mirror  the picture is mirrored (a projection, a star diagonal)\n"
+    "  --at      a point of the picture in pixels (x right, y down from the centre\n"
+    "            of the top-left pixel); repeatable\n"
+    "  --csv     write the positions CSV of the --at points, each a group of its\n"
+    "            own, as the window \"Snímek Slunce\" exports it\n"
     "prints: TIME <UT> SOURCE given|fits|exif\n"
     "        DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
     "        AXIS <degrees>\n"
-    "        B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n";
+    "        B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
+    "        and for each --at point, in their order:\n"
+    "        AT <x> <y> LAT <deg> CMD <deg> CARR <deg> RR <r/R> PA <deg> LOC <N08E14>\n"
+    "        AT <x> <y> OUTSIDE   (a point off the disk)\n";
 
 int fail(std::string_view what)
 {
@@ -123,9 +140,24 @@ std::string isoText(const ephemeris::UtcInstant& t)
     return text;
 }
 
+// A point given as "X,Y": two finite numbers that a measurement can hold.
+std::optional<image::PicturePoint> pointOf(std::string_view text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    const auto x = number(text.substr(0, comma));
+    const auto y = number(text.substr(comma + 1));
+    if (!x || !y || !measure::holdablePoint({*x, *y}))
+        return std::nullopt;
+    return image::PicturePoint{*x, *y};
+}
+
 struct Options {
     std::string image;
     PictureChoices choices;
+    std::vector<image::PicturePoint> points;
+    std::optional<std::string> csv;
 };
 
 // Reads the command line into `options`; an empty text when it is good,
@@ -139,7 +171,7 @@ std::string readOptions(int argc, char** argv, Options& options)
             continue;
         }
         if (option != "--image" && option != "--utc" && option != "--zone" && option != "--disk" &&
-            option != "--north")
+            option != "--north" && option != "--at" && option != "--csv")
             return "unknown option " + std::string(option);
         if (i + 1 >= argc)
             return std::string(option) + " needs a value";
@@ -154,6 +186,16 @@ std::string readOptions(int argc, char** argv, Options& options)
             options.choices.cameraZone = QTimeZone(QByteArray(value.data(), static_cast<qsizetype>(value.size())));
             if (!options.choices.cameraZone.isValid())
                 return "not a known IANA time zone: " + std::string(value);
+        } else if (option == "--at") {
+            const auto point = pointOf(value);
+            if (!point)
+                return "not a point of the form X,Y (finite pixels, at most 1e6 from the origin): " +
+                       std::string(value);
+            options.points.push_back(*point);
+        } else if (option == "--csv") {
+            if (value.empty())
+                return "--csv needs a file name";
+            options.csv = std::string(value);
         } else if (option == "--disk") {
             options.choices.givenDisk = diskOf(value);
             if (!options.choices.givenDisk)
@@ -165,7 +207,24 @@ std::string readOptions(int argc, char** argv, Options& options)
             options.choices.sky.northDeg = *north;
         }
     }
+    if (options.csv && options.points.size() > static_cast<std::size_t>(measure::maxGroupNumber))
+        return "--csv takes at most " + std::to_string(measure::maxGroupNumber) + " points, one group each";
     return options.image.empty() ? "--image and its file are needed" : "";
+}
+
+measure::SunInPicture measureView(const image::SunInPicture& in)
+{
+    return {in.view, in.l0Deg, in.carringtonRotation};
+}
+
+// The points as the window would hold them, each the first spot of a group
+// of its own, numbered in their order from 1.
+measure::Measurement groupEach(const std::vector<image::PicturePoint>& points)
+{
+    measure::Measurement measurement;
+    for (const image::PicturePoint& point : points)
+        measurement.apply(measure::addGroup(measurement, point));
+    return measurement;
 }
 
 } // namespace
@@ -176,6 +235,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") {
+            std::cout << usage;
+            return 0;
+        }
 
     Options options;
     if (const std::string problem = readOptions(argc, argv, options); !problem.empty())
@@ -218,6 +283,21 @@ int main(int argc, char** argv)
     out += "AXIS " + fixed(image::axisDirectionDeg(in.view), 4) + '\n';
     out += "B0 " + fixed(in.view.b0Deg, 4) + " P " + fixed(facts.sun->p, 4) + " L0 " + fixed(in.l0Deg, 4) + " CR " +
            fixed(in.carringtonRotation, 4) + '\n';
+    const measure::SunInPicture sun = measureView(in);
+    for (const image::PicturePoint& point : options.points)
+        out += measure::positionLine(sun, point) + '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0)
+        return 1;
+
+    if (options.csv) {
+        const std::string csv = measure::positionsCsv(groupEach(options.points), sun, *facts.time.utc);
+        try {
+            saveFile(QString::fromLocal8Bit(options.csv->c_str()), QByteArray::fromStdString(csv));
+        } catch (const CommandError& e) {
+            std::cerr << "sun-measure: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    return 0;
 }

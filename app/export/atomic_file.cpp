@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,21 +49,40 @@ std::optional<std::string> followLinks(std::string path)
     return std::nullopt;
 }
 
-// A name for the temporary file in the folder, short enough for any folder
-// that takes the file's own name, and hidden, so that file managers do not
-// show it while it is written.
+// The temporary files' names: the prefix, randomLetters of `letters`, the
+// suffix. Short enough for any folder that takes the file's own name, and
+// hidden, so that file managers do not show them while they are written.
+constexpr char temporaryPrefix[] = ".tarmelova-sit-";
+constexpr char temporarySuffix[] = ".part";
+constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t randomLetters = 8;
+
 std::string temporaryName(const std::string& folder)
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string name = folder + "/.tarmelova-sit-";
+    std::string name = folder + '/' + temporaryPrefix;
     std::uniform_int_distribution<int> pick(0, sizeof letters - 2);
-    for (int k = 0; k < 8; ++k)
+    for (std::size_t k = 0; k < randomLetters; ++k)
         name += letters[pick(random)];
-    return name + ".part";
+    return name + temporarySuffix;
 }
 
-// The temporary file, removed unless it has taken the file's name.
+// Whether a name in a folder is one temporaryName makes.
+bool isTemporaryName(std::string_view name)
+{
+    constexpr std::size_t prefix = sizeof temporaryPrefix - 1;
+    constexpr std::size_t suffix = sizeof temporarySuffix - 1;
+    if (name.size() != prefix + randomLetters + suffix || !name.starts_with(temporaryPrefix) ||
+        !name.ends_with(temporarySuffix))
+        return false;
+    return name.substr(prefix, randomLetters).find_first_not_of(letters) == std::string_view::npos;
+}
+
+// The temporary file, removed unless it has taken the file's name. While
+// it is written it holds an exclusive flock(2) lock, which the system
+// releases when the process ends, however it ends: a temporary file that no
+// one holds locked was left by a save that was killed (or by a crash of the
+// machine) and may be removed (see removeOrphanedTemporaries).
 class TemporaryFile {
 public:
     TemporaryFile() = default;
@@ -68,25 +90,33 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile()
     {
-        if (fd_ >= 0)
-            close(fd_);
         if (!name_.empty())
             unlink(name_.c_str());
+        if (fd_ >= 0)
+            close(fd_);
+        if (lock_ >= 0)
+            close(lock_);
     }
 
-    // Creates it in the folder with the mode (less the umask); returns the
-    // system's error code, 0 on success.
+    // Creates it in the folder with the mode (less the umask) and locks it;
+    // returns the system's error code, 0 on success.
     int create(const std::string& folder, mode_t mode)
     {
         for (int attempt = 0; attempt < nameAttempts; ++attempt) {
             std::string name = temporaryName(folder);
-            fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ >= 0) {
+            const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd < 0) {
+                if (errno != EEXIST)
+                    return errno;
+                continue;
+            }
+            if (holdsItsName(fd)) {
+                fd_ = fd;
+                lock_ = dup(fd); // -1 leaves it unlocked, as where flock fails
                 name_ = std::move(name);
                 return 0;
             }
-            if (errno != EEXIST)
-                return errno;
+            close(fd);
         }
         return EEXIST;
     }
@@ -95,7 +125,8 @@ public:
     const std::string& name() const { return name_; }
 
     // Closes it; returns the system's error code, 0 on success. Some file
-    // systems (NFS) report a failed write only here.
+    // systems (NFS) report a failed write only here. The lock stays, on a
+    // descriptor of its own, until the file has taken the file's name.
     int finish()
     {
         const int fd = fd_;
@@ -107,9 +138,57 @@ public:
     void keep() { name_.clear(); }
 
 private:
+    // Locks a file just created and tells whether its name is still its
+    // own: another save that looked for orphans may have found it before it
+    // was locked, and removed it. Where the file system has no flock, it
+    // stays unlocked, and no save removes it either.
+    static bool holdsItsName(int fd)
+    {
+        int locked;
+        do
+            locked = flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat st {};
+        return fstat(fd, &st) == 0 && st.st_nlink > 0;
+    }
+
     int fd_ = -1;
+    int lock_ = -1; // a duplicate of fd_ holding the lock past finish()
     std::string name_;
 };
+
+// Removes the temporary files in a folder that no save holds locked: those
+// of saves that were killed, or cut short by a crash of the machine. A
+// temporary file is locked from its creation until it has taken the file's
+// name, so one that can be locked is no one's. Failures are ignored: what
+// cannot be removed now is tried again at the next save.
+void removeOrphanedTemporaries(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        struct stat before {};
+        // Only regular files are opened: opening a device or a pipe that
+        // happens to bear such a name could do more than look.
+        if (!isTemporaryName(entry->d_name) || fstatat(dirFd, entry->d_name, &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(before.st_mode))
+            continue;
+        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Removed only when it is still the file locked here, by its name.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            unlinkat(dirFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
 
 // Writes everything or returns the system's error code. A write that stops
 // short is continued; the next one then says what stopped it.
@@ -198,5 +277,6 @@ std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std
         return failure(Step::Replace, errno);
     temporary.keep();
     syncFolder(folder);
+    removeOrphanedTemporaries(folder);
     return std::nullopt;
 }

@@ -9,7 +9,10 @@
 // file counts: the contents go into a new temporary file in the file's
 // folder, every write, the sync to the disk and the close are checked, and
 // only then does the temporary file take the file's name. Whatever fails,
-// the temporary file is removed and the old file, if any, stays whole.
+// the temporary file is removed and the old file, if any, stays whole. A
+// process killed while it writes leaves its temporary file behind (hidden,
+// .tarmelova-sit-XXXXXXXX.part); the next successful save into that folder
+// removes it.
 
 // Where a write failed and why.
 struct FileWriteFailure {

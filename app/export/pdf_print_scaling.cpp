@@ -1,13 +1,9 @@
 #include "export/pdf_print_scaling.h"
 
-#include "command/command_error.h"
+#include "export/pdf_memory.h"
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
 
 namespace {
 
@@ -26,17 +22,8 @@ void setPrintScalingNone(QPDF& document)
 
 QByteArray withPrintScalingNone(const QByteArray& pdf)
 {
-    try {
-        QPDF document;
-        document.processMemoryFile("drawing", pdf.constData(), static_cast<size_t>(pdf.size()));
+    return editedPdf([&](QPDF& document) {
+        readPdf(document, "drawing", pdf);
         setPrintScalingNone(document);
-        // The streams, already compressed, are copied as they are.
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), static_cast<qsizetype>(out->getSize()));
-    } catch (const std::exception& e) {
-        throw CommandError(QStringLiteral("PDF nelze dokončit: %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    });
 }

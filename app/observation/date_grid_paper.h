@@ -11,7 +11,7 @@
 // width and the view.
 struct DateGridSubject {
     grid::SunView sun;
-    std::string instantText; // e.g. "2026-03-06 00:00 UT"
+    std::string instantText; // as the legend gives it, e.g. "6. 3. 2026 0:00 UT"
     std::int32_t lineFactor; // 0 to 10, as the main grid's line-width box gives it
     bool mirror;             // a projection rather than the direct view
 };

@@ -279,7 +279,12 @@ void DateGridWindow::choiceChanged() { drawing_->setDrawing(shownLayout()); }
 
 void DateGridWindow::tiskClick()
 {
-    printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
+    try {
+        printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
+    } catch (const NoPrinterError&) {
+        throw CommandError(QStringLiteral("Není nainstalována žádná tiskárna. Kresbu můžete uložit tlačítkem "
+                                          "„Uložit…“ do PDF a vytisknout ji na jiném počítači"));
+    }
 }
 
 void DateGridWindow::ulozitClick()

@@ -101,6 +101,11 @@ void send(QPrinter& printer, const PaperDrawing& drawing)
 
 } // namespace
 
+NoPrinterError::NoPrinterError()
+    : CommandError(QStringLiteral("There is no default printer currently selected"))
+{
+}
+
 Printing::Printing() = default;
 
 Printing::~Printing() = default;
@@ -110,7 +115,7 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
     const PrintServiceReply service = askPrintService();
     requireAnswer(service);
     if (service.printers.isEmpty())
-        throw CommandError(QStringLiteral("There is no default printer currently selected"));
+        throw NoPrinterError();
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& printer = *printer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command/command_error.h"
 #include "paint/paper.h"
 
 #include <cstdint>
@@ -8,6 +9,14 @@
 
 class QPrinter;
 class QWidget;
+
+// The print command's error when no printer is installed at all: the main
+// window's own message, "There is no default printer currently selected";
+// the other windows say it in Czech.
+class NoPrinterError : public CommandError {
+public:
+    NoPrinterError();
+};
 
 // The print command of the program's windows. It owns the program's one
 // printer, made at the first print command (so that starting the program

@@ -1,13 +1,19 @@
 // sun-measure on pictures made with known truth: a photo with each kind of
 // EXIF time, a turned, tile-compressed FITS file whose header defines the
-// disk, the options that override what the picture says, and the refusals.
+// disk, the options that override what the picture says, the positions of
+// points and their CSV, and the refusals.
 
 #include "fits_files.h"
+#include "measurement.h"
+#include "measurement_csv.h"
+#include "position_line.h"
+#include "sun_in_picture.h"
 #include "sun_orientation.h"
+#include "sun_measure_run.h"
 #include "sun_pictures.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,33 +21,9 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun sunMeasure(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Prague"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SUN_MEASURE_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-// The line that starts with `key`, split at blanks.
-QStringList line(const QString& out, const QString& key)
-{
-    for (const QString& l : out.split(u'\n'))
-        if (l.startsWith(key + u' '))
-            return l.split(u' ');
-    return {};
-}
+using sun_measure_run::line;
+using sun_measure_run::sunMeasure;
+using sun_measure_run::ToolRun;
 
 QString fixed4(double v) { return QString::asprintf("%.4f", std::fabs(v) < 0.00005 ? 0.0 : v); }
 
@@ -119,6 +101,96 @@ TEST_F(SunMeasureTest, GivenTimeAndDiskOverrideThePicturesOwn)
                                       "DISK 400.000 300.500 250.250 SOURCE given\n"
                                       "AXIS 337.3255\n"
                                       "B0 -7.2516 P -22.6745 L0 176.3224 CR 2308.5102\n"));
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST_F(SunMeasureTest, AtPointsPrintTheWindowsPositionsAndCsv)
+{
+    const QString path = file(QStringLiteral("photo.jpg"));
+    sun_pictures::writeJpeg(path, sun_pictures::photo({800, 600}, photoDisk), "2015:03:06 10:30:00", "+01:00");
+    const ephemeris::UtcInstant instant{2026, 3, 6, 0, 0, 0.0};
+    const image::Disk disk{400.0, 300.5, 250.25};
+    image::SkyOrientation sky;
+    sky.northDeg = 30.0;
+    sky.mirrored = true;
+    const image::SunInPicture in = image::sunInPicture(disk, std::nullopt, sky, ephemeris::sunOrientation(instant));
+    const measure::SunInPicture sun{in.view, in.l0Deg, in.carringtonRotation};
+    const std::vector<image::PicturePoint> points{
+        {400.0, 300.5}, // the disk's centre
+        {520.3, 211.9},
+        {10.0, 10.0}, // off the disk
+        {400.0, 300.5 + 250.0},
+    };
+    const QString csv = file(QStringLiteral("positions.csv"));
+    {
+        // An old export, which the new one replaces.
+        QFile old(csv);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\n");
+    }
+    QStringList arguments{QStringLiteral("--image"), path,
+                          QStringLiteral("--utc"), QStringLiteral("2026-03-06T00:00"),
+                          QStringLiteral("--disk"), QStringLiteral("400,300.5,250.25"),
+                          QStringLiteral("--north"), QStringLiteral("30"),
+                          QStringLiteral("--mirror"),
+                          QStringLiteral("--csv"), csv};
+    for (const image::PicturePoint& p : points)
+        arguments << QStringLiteral("--at") << QStringLiteral("%1,%2").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17);
+    const ToolRun run = sunMeasure(arguments);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    // The four lines of the picture, then a line per point in their order,
+    // as the window's core reads them.
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4 + static_cast<qsizetype>(points.size())) << run.out.toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("B0 ")));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(lines[4 + static_cast<qsizetype>(i)].toStdString(), measure::positionLine(sun, points[i]));
+    // The centre is at B0 on the central meridian; the far point is off the
+    // disk.
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("AT 400.0 300.5 LAT %1 CMD 0.0000 CARR %2 RR 0.0000 ")
+                                        .arg(line(run.out, QStringLiteral("B0"))[1],
+                                             line(run.out, QStringLiteral("B0"))[5])))
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[6], QStringLiteral("AT 10.0 10.0 OUTSIDE"));
+
+    // The CSV: each point the first spot of a group of its own, numbered in
+    // their order, the point off the disk with its position left empty.
+    measure::Measurement each;
+    for (const image::PicturePoint& p : points)
+        each.apply(measure::addGroup(each, p));
+    EXPECT_EQ(readAll(csv).toStdString(), measure::positionsCsv(each, sun, instant));
+    const QStringList rows = readAll(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 1 + static_cast<qsizetype>(points.size()));
+    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("2026-03-06T00:00:00,3,1,10.0,10.0,,,,,,,"))) << rows[3].toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")).isEmpty());
+}
+
+TEST_F(SunMeasureTest, ACsvThatCannotBeSavedFailsAfterThePositions)
+{
+    const QString path = file(QStringLiteral("photo.jpg"));
+    sun_pictures::writeJpeg(path, sun_pictures::photo({800, 600}, photoDisk), "2015:03:06 10:30:00", "+01:00");
+    const ToolRun run = sunMeasure({QStringLiteral("--image"), path, QStringLiteral("--at"), QStringLiteral("400,300"),
+                                    QStringLiteral("--csv"), file(QStringLiteral("missing/positions.csv"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nAT 400.0 300.0 LAT "))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("positions.csv"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("missing/positions.csv"))));
+}
+
+TEST_F(SunMeasureTest, HelpListsTheOptions)
+{
+    const ToolRun run = sunMeasure({QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--image", "--utc", "--zone", "--disk", "--north", "--mirror", "--at", "--csv"})
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(option))) << option;
 }
 
 TEST_F(SunMeasureTest, AScannedDrawingIsFoundAsADrawing)
@@ -212,6 +284,15 @@ TEST_F(SunMeasureTest, BadUsageUnreadableFilesAndNoTimeExitWithStatus2)
         {"a malformed disk", {"--image", untimed, "--disk", "1,2"}, "CX,CY,R"},
         {"a negative radius", {"--image", untimed, "--disk", "1,2,-3"}, "CX,CY,R"},
         {"a malformed north", {"--image", untimed, "--north", "up"}, "degrees"},
+        {"a point with one number", {"--image", untimed, "--at", "12.5"}, "X,Y"},
+        {"a point with three numbers", {"--image", untimed, "--at", "1,2,3"}, "X,Y"},
+        {"a point with an empty coordinate", {"--image", untimed, "--at", "1,"}, "X,Y"},
+        {"a point that is no number", {"--image", untimed, "--at", "x,2"}, "X,Y"},
+        {"a point of NaN", {"--image", untimed, "--at", "nan,3"}, "X,Y"},
+        {"a point at infinity", {"--image", untimed, "--at", "1,-inf"}, "X,Y"},
+        {"a point that overflows", {"--image", untimed, "--at", "1e400,0"}, "X,Y"},
+        {"a point too far for a measurement", {"--image", untimed, "--at", "2e6,0"}, "X,Y"},
+        {"a CSV without its file", {"--image", untimed, "--at", "1,2", "--csv"}, "needs a value"},
         {"a file that is no picture", {"--image", text}, "nejde o obrázek"},
         {"a missing file", {"--image", file(QStringLiteral("none.png"))}, "neexistuje"},
         {"a picture without a time", {"--image", untimed}, "gives no time"},

@@ -362,6 +362,17 @@ TEST_F(DateGridWindowTest, PrintAndSaveReadTheDiameterFieldAsTheMainWindowDoes)
     EXPECT_EQ(boxes.back().text, QStringLiteral("Průměr mm: „x“ není platné celé číslo."));
 }
 
+// The tests have no printing service and so no printer: the main window's
+// English message is said here in Czech, with what can be done instead.
+TEST_F(DateGridWindowTest, WithNoPrinterThePrintButtonSaysSoInCzechAndSuggestsSaving)
+{
+    const std::vector<ShownBox> boxes =
+        boxesDuring([&] { QTest::mouseClick(windowControl<QWidget>("tisk"), Qt::LeftButton); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Není nainstalována žádná tiskárna. Kresbu můžete uložit tlačítkem "
+                                            "„Uložit…“ do PDF a vytisknout ji na jiném počítači."));
+}
+
 // The projection is the direct view mirrored left to right about the disk's
 // centre: its lines lie where the direct view's mirror image has them, which
 // the direct view itself does not.

@@ -88,17 +88,36 @@ read_arguments() {
 }
 
 # The X server picks a free display itself and writes its number to fd 3.
+# Servers started at the same moment by other tests can still collide: one
+# may write its number and then find the display's socket taken and end. So
+# the display counts only once a client has connected to it, and a server
+# that ended is started again.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
-    kill -0 "$xvfb_pid" 2>/dev/null || die "the X server did not start"
-    before_deadline || die "the X server gave no display number within ${timeout_s}s"
-    sleep 0.1
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
+      3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      before_deadline || die "the X server gave no display number within ${timeout_s}s"
+      sleep 0.1
+    done
+    DISPLAY=":$(head -n1 "$work/display" 2>/dev/null)"
+    export DISPLAY
+    until xprop -root >/dev/null 2>&1; do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      before_deadline || die "the X server on $DISPLAY took no connection within ${timeout_s}s"
+      sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && xprop -root >/dev/null 2>&1; then
+      return 0
+    fi
+    wait "$xvfb_pid" 2>/dev/null || true
+    echo "the X server ended at start (attempt $attempt); starting another" >&2
   done
-  DISPLAY=":$(head -n1 "$work/display")"
-  export DISPLAY
+  die "the X server did not start"
 }
 
 # A window manager takes over the root window's property that names it once
