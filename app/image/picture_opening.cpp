@@ -3,6 +3,7 @@
 #include "command/error_box.h"
 #include "image/picture_file.h"
 #include "image/sun_picture_window.h"
+#include "measure/spot_measuring.h"
 #include "picture_error.h"
 
 #include <QDragEnterEvent>
@@ -68,6 +69,7 @@ SunPictureWindow* openSunPictureWindow(const QString& path, QWidget* parent)
         }
     }
     auto* window = new SunPictureWindow(std::move(picture), parent);
+    new SpotMeasuring(window);
     QGuiApplication::restoreOverrideCursor();
     acceptPictureDrops(window, parent);
     window->show();

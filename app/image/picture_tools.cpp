@@ -36,6 +36,13 @@ void LimbPointsLayer::clear()
     changed_();
 }
 
+void LimbPointsLayer::setPoints(const std::vector<image::PicturePoint>& points)
+{
+    points_ = points;
+    dragged_ = -1;
+    changed_();
+}
+
 int LimbPointsLayer::nearest(const image::PicturePoint& p) const
 {
     int best = -1;

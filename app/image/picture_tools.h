@@ -16,6 +16,7 @@ public:
     bool active() const { return active_; }
     const std::vector<image::PicturePoint>& points() const { return points_; }
     void clear();
+    void setPoints(const std::vector<image::PicturePoint>& points);
 
     void paint(QPainter& painter, const PictureCanvas& canvas) override;
     bool press(const image::PicturePoint& p, Qt::MouseButton button) override;

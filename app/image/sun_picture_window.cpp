@@ -160,7 +160,7 @@ void SunPictureWindow::buildControls()
     sections_->addWidget(buildOrientationSection());
     sections_->addWidget(buildViewSection());
     sections_->addStretch(1);
-    auto* scroll = named(new QScrollArea, "sidePanel");
+    auto* scroll = sidePanel_ = named(new QScrollArea, "sidePanel");
     scroll->setWidget(panel);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,6 +196,8 @@ void SunPictureWindow::buildControls()
 }
 
 void SunPictureWindow::addSection(QGroupBox* section) { sections_->insertWidget(sections_->count() - 1, section); }
+
+void SunPictureWindow::showSection(QGroupBox* section) { sidePanel_->ensureWidgetVisible(section, 0, 0); }
 
 QGroupBox* SunPictureWindow::buildTimeSection()
 {
@@ -352,6 +354,13 @@ void SunPictureWindow::setGivenTime(const std::optional<QDateTime>& utc)
     refresh();
 }
 
+void SunPictureWindow::enterGivenTime(const QDateTime& utc)
+{
+    timeEntry_->setInstant(utc);
+    useGivenTime_->setChecked(true);
+    setGivenTime(utc);
+}
+
 void SunPictureWindow::setCameraZone(const QTimeZone& zone)
 {
     choices_.cameraZone = zone;
@@ -433,6 +442,8 @@ void SunPictureWindow::setLimbPointsActive(bool active)
 }
 
 void SunPictureWindow::clearLimbPoints() { limbPoints_.clear(); }
+
+void SunPictureWindow::setLimbPoints(const std::vector<image::PicturePoint>& points) { limbPoints_.setPoints(points); }
 
 void SunPictureWindow::showHint(const QString& text)
 {

@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class TimeEntry;
 
@@ -40,11 +41,23 @@ public:
     // panel (a section is added below the others), and what is shown.
     PictureCanvas* canvas() const { return canvas_; }
     void addSection(QGroupBox* section);
+    // Scrolls the side panel to show a section.
+    void showSection(QGroupBox* section);
     const OpenedPicture& picture() const { return picture_; }
     const SunPictureFacts& facts() const { return facts_; }
+    const PictureChoices& choices() const { return choices_; }
+    // Whether a helper (limb points, a pick of points) takes the clicks on
+    // the picture, so that other layers leave them alone.
+    bool helperActive() const { return limbPoints_.active() || picker_.picking(); }
+    // A line of text under the picture, for what a click did or why it did
+    // nothing; empty hides it.
+    void showHint(const QString& text);
 
     // The commands; each shows the result at once.
     void setGivenTime(const std::optional<QDateTime>& utc);
+    // A time put into the time entry with "Použít zadaný čas" checked, as the
+    // user would type it, and used.
+    void enterGivenTime(const QDateTime& utc);
     void setCameraZone(const QTimeZone& zone);
     void setNorth(double degrees);
     void setMirrored(bool mirrored);
@@ -58,6 +71,8 @@ public:
     void pickNorthMark();
     void setLimbPointsActive(bool active);
     void clearLimbPoints();
+    // Replaces the limb points, as a measurement file brings them back.
+    void setLimbPoints(const std::vector<image::PicturePoint>& points);
 
 signals:
     // The time, disk or orientation changed: what is shown beside the
@@ -78,7 +93,6 @@ private:
     void showDisk();
     void showOrientation();
     void restretch();
-    void showHint(const QString& text);
 
     OpenedPicture picture_;
     std::optional<image::PictureDisk> automaticDisk_;
@@ -93,6 +107,7 @@ private:
 
     PictureCanvas* canvas_ = nullptr;
     QVBoxLayout* sections_ = nullptr;
+    QScrollArea* sidePanel_ = nullptr;
     QLabel* hint_ = nullptr;
     QLabel* pointer_ = nullptr;
 

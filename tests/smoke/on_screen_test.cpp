@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -136,7 +137,13 @@ void expectOnScreen(QWidget& window)
         if (button->window() != &window || !button->isVisibleTo(&window))
             continue;
         ++buttons;
-        const QRect onScreen(placement->client.topLeft() + button->mapTo(&window, QPoint(0, 0)), button->size());
+        // A button in a scrolled panel is reached by scrolling: the panel's
+        // viewport must be on the screen.
+        QWidget* shown = button;
+        for (QWidget* w = button->parentWidget(); w && w != &window; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                shown = scroll->viewport();
+        const QRect onScreen(placement->client.topLeft() + shown->mapTo(&window, QPoint(0, 0)), shown->size());
         EXPECT_TRUE(screen->geometry().contains(onScreen))
             << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\" at "
             << rectText(onScreen).toStdString();
