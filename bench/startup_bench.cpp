@@ -116,7 +116,8 @@ Started spawn(const std::vector<std::string>& args, const std::vector<std::strin
 }
 
 // An X server of its own, which picks a free display and says its number on
-// a descriptor.
+// a descriptor; it does not reset when a program ends, so the next program
+// neither waits for nor fails at a reset.
 struct XServer {
     pid_t pid = 0;
     std::string display;
@@ -124,7 +125,7 @@ struct XServer {
     XServer()
     {
         const Started x = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1100x24", "-dpi", "96",
-                                 "-nolisten", "tcp"},
+                                 "-nolisten", "tcp", "-noreset"},
                                 environmentOf({}), 3, Noise::Quiet);
         pid = x.pid;
         std::string number;

@@ -91,9 +91,6 @@ click_point() {
 }
 
 start_x_server
-# An X server resets when its last client leaves, and refuses connections
-# while it does: a client that stays keeps it up when the program is killed.
-xprop -root -spy >/dev/null 2>&1 &
 open_picture sun.jpg
 # Ctrl+G: mode "Skupina", a new group at each click; Ctrl+K: mode "Skvrna",
 # a spot of the nearest group.

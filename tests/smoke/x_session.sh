@@ -92,7 +92,11 @@ read_arguments() {
 # display, as choosing one and taking it are not one step: so they start
 # one at a time, each under a lock on the folder of temporary files (opened
 # for reading: the lock writes nothing) until a client has connected to it.
-# A server that ended at its start is started again.
+# A server that ended at its start is started again. It does not reset when
+# its last client leaves (-noreset): a reset refuses connections for a
+# moment, and the check's own client, a program killed by a test or one
+# that ends before the next starts would otherwise make the next client
+# fail to connect.
 start_x_server() {
   local attempt start_lock
   exec {start_lock}</tmp
@@ -101,7 +105,7 @@ start_x_server() {
     rm -f "$work/display"
     # The server does not inherit the lock, which would otherwise last as
     # long as it runs.
-    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -dpi 96 -nolisten tcp -noreset \
       3>"$work/display" {start_lock}<&- >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     until [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; do
