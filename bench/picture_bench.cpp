@@ -39,7 +39,7 @@ void BM_OpenFits4096(benchmark::State& state)
     for (auto _ : state)
         openAndFindDisk(path);
 }
-BENCHMARK(BM_OpenFits4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenFits4096)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // cfitsio reading the same pixels into a float buffer, and nothing else.
 void BM_OpenFits4096_Floor(benchmark::State& state)
@@ -60,7 +60,7 @@ void BM_OpenFits4096_Floor(benchmark::State& state)
             state.SkipWithError("cfitsio failed");
     }
 }
-BENCHMARK(BM_OpenFits4096_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenFits4096_Floor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_OpenJpeg6000x4000(benchmark::State& state)
 {
@@ -68,7 +68,7 @@ void BM_OpenJpeg6000x4000(benchmark::State& state)
     for (auto _ : state)
         openAndFindDisk(path);
 }
-BENCHMARK(BM_OpenJpeg6000x4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenJpeg6000x4000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // QImageReader decoding the same JPEG, and nothing else.
 void BM_OpenJpeg6000x4000_Floor(benchmark::State& state)
@@ -82,7 +82,7 @@ void BM_OpenJpeg6000x4000_Floor(benchmark::State& state)
             state.SkipWithError("no picture");
     }
 }
-BENCHMARK(BM_OpenJpeg6000x4000_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenJpeg6000x4000_Floor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // One repaint of the window's picture area at 1600 x 1000 (the picture
 // scaled and the disk and grid over it), each after a step of zoom or pan
@@ -95,11 +95,15 @@ void redraw(benchmark::State& state, const QString& path, bool grid = true)
     window.setGridShown(grid);
     PictureCanvas* canvas = window.canvas();
     // The window sized so that its layout gives the picture area 1600 x
-    // 1000 pixels.
+    // 1000 pixels. The offscreen platform's screen is smaller than that:
+    // the first resize after the window is framed places it on the screen
+    // again (see placeOnScreen), so it is sized a second time.
     window.show();
     QCoreApplication::processEvents();
-    window.resize(window.width() + 1600 - canvas->width(), window.height() + 1000 - canvas->height());
-    QCoreApplication::processEvents();
+    for (int attempt = 0; attempt < 2 && canvas->size() != QSize(1600, 1000); ++attempt) {
+        window.resize(window.width() + 1600 - canvas->width(), window.height() + 1000 - canvas->height());
+        QCoreApplication::processEvents();
+    }
     if (canvas->size() != QSize(1600, 1000))
         state.SkipWithError("the picture area is not 1600 x 1000");
     canvas->fitToWindow();
@@ -121,13 +125,13 @@ void BM_Redraw1600x1000_Jpeg(benchmark::State& state) { redraw(state, bench::jpe
 void BM_Redraw1600x1000_Fits(benchmark::State& state) { redraw(state, bench::fitsPicture()); }
 // The same with the grid hidden: the picture's share of the redraw.
 void BM_Redraw1600x1000_Jpeg_NoGrid(benchmark::State& state) { redraw(state, bench::jpegPicture(), false); }
-BENCHMARK(BM_Redraw1600x1000_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Redraw1600x1000_Jpeg_NoGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Redraw1600x1000_Fits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Redraw1600x1000_Jpeg)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Redraw1600x1000_Jpeg_NoGrid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Redraw1600x1000_Fits)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 const Comparison comparisons[] = {
-    {"BM_OpenFits4096/real_time", "BM_OpenFits4096_Floor/real_time"},
-    {"BM_OpenJpeg6000x4000/real_time", "BM_OpenJpeg6000x4000_Floor/real_time"},
+    {"BM_OpenFits4096/process_time/real_time", "BM_OpenFits4096_Floor/process_time/real_time"},
+    {"BM_OpenJpeg6000x4000/process_time/real_time", "BM_OpenJpeg6000x4000_Floor/process_time/real_time"},
 };
 
 } // namespace
