@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <fitsio.h>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -86,8 +88,11 @@ BENCHMARK(BM_OpenJpeg6000x4000_Floor)->Unit(benchmark::kMillisecond)->MeasurePro
 
 // One repaint of the window's picture area at 1600 x 1000 (the picture
 // scaled and the disk and grid over it), each after a step of zoom or pan
-// as the wheel and a drag make them: from fitted to 8 times larger and
-// back, panning between the steps.
+// as the wheel and a drag make them: from fitted to 9 times larger and
+// back, panning between the steps. The cost differs from step to step, so
+// every repetition runs the same whole cycles of the 40 steps.
+constexpr int redrawsPerCycle = 40;
+constexpr int redrawCycles = 3;
 void redraw(benchmark::State& state, const QString& path, bool grid = true)
 {
     SunPictureWindow window(openPicture(path), nullptr);
@@ -108,26 +113,38 @@ void redraw(benchmark::State& state, const QString& path, bool grid = true)
         state.SkipWithError("the picture area is not 1600 x 1000");
     canvas->fitToWindow();
     QImage target(1600, 1000, QImage::Format_RGB32);
+    // Qt's first paint sets up its fonts and caches once: not a redraw.
+    canvas->render(&target);
     int step = 0;
+    std::chrono::duration<double, std::milli> slowest{0.0};
     for (auto _ : state) {
-        const int phase = step++ % 40;
+        const int phase = step++ % redrawsPerCycle;
         if (phase == 0)
             canvas->fitToWindow();
         else if (phase % 2 == 1)
             canvas->zoomBy(phase < 20 ? 1.25 : 0.8, QPointF(800 + phase * 5, 500 - phase * 3));
         else
             canvas->panBy(QPointF(phase < 20 ? -17 : 17, 11));
+        const auto start = std::chrono::steady_clock::now();
         canvas->render(&target);
         benchmark::DoNotOptimize(target.constBits());
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start));
     }
+    // The slowest redraw of the repetition, wall time in ms: the mean may
+    // hide a step that misses the frame.
+    state.counters["slowest_ms"] = slowest.count();
 }
 void BM_Redraw1600x1000_Jpeg(benchmark::State& state) { redraw(state, bench::jpegPicture()); }
 void BM_Redraw1600x1000_Fits(benchmark::State& state) { redraw(state, bench::fitsPicture()); }
 // The same with the grid hidden: the picture's share of the redraw.
 void BM_Redraw1600x1000_Jpeg_NoGrid(benchmark::State& state) { redraw(state, bench::jpegPicture(), false); }
-BENCHMARK(BM_Redraw1600x1000_Jpeg)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_Redraw1600x1000_Jpeg_NoGrid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_Redraw1600x1000_Fits)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void redrawRuns(benchmark::internal::Benchmark* b)
+{
+    b->Iterations(redrawsPerCycle * redrawCycles)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_Redraw1600x1000_Jpeg)->Apply(redrawRuns);
+BENCHMARK(BM_Redraw1600x1000_Jpeg_NoGrid)->Apply(redrawRuns);
+BENCHMARK(BM_Redraw1600x1000_Fits)->Apply(redrawRuns);
 
 const Comparison comparisons[] = {
     {"BM_OpenFits4096/process_time/real_time", "BM_OpenFits4096_Floor/process_time/real_time"},
