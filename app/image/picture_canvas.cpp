@@ -182,8 +182,9 @@ QImage PictureCanvas::greyInColour(const QImage& grey, const QRect& part)
     for (int y = 0; y < part.height(); ++y) {
         const uchar* in = grey.constScanLine(part.top() + y) + part.left();
         QRgb* out = colourPart_.data() + static_cast<std::size_t>(y) * width;
+        // qRgb(v, v, v), written so that the compiler vectorizes it.
         for (std::size_t x = 0; x < width; ++x)
-            out[x] = qRgb(in[x], in[x], in[x]);
+            out[x] = 0xff000000u | static_cast<QRgb>(in[x]) * 0x010101u;
     }
     return QImage(reinterpret_cast<const uchar*>(colourPart_.data()), part.width(), part.height(),
                   static_cast<qsizetype>(width * sizeof(QRgb)), QImage::Format_RGB32);
