@@ -270,7 +270,7 @@ int sectorsCovered(const std::vector<PicturePoint>& points, const Disk& disk)
 
 // The limb measured along rays about a guess, and the circle fitted to it;
 // nothing when it does not make a disk.
-std::optional<FoundDisk> measureLimb(const Raster& picture, DiskKind kind, const RayCast& cast)
+std::optional<FoundDisk> measureLimb(const PictureBrightness& picture, DiskKind kind, const RayCast& cast)
 {
     LimbPoints limb = castRays(picture, kind, cast);
     if (limb.raysInPicture < minShareInPicture * cast.rays)
@@ -289,7 +289,7 @@ std::optional<FoundDisk> measureLimb(const Raster& picture, DiskKind kind, const
 
 // The disk about a rough circle: measured along rays from the rough centre,
 // then again along rays from the centre so found.
-std::optional<FoundDisk> refineAt(const Raster& picture, DiskKind kind, const Disk& rough, RayCast cast)
+std::optional<FoundDisk> refineAt(const PictureBrightness& picture, DiskKind kind, const Disk& rough, RayCast cast)
 {
     cast.guess = rough;
     cast.rays = rayCount(rough.radius, maxFirstRays);
@@ -306,7 +306,7 @@ std::optional<FoundDisk> refineAt(const Raster& picture, DiskKind kind, const Di
 // The disk about a rough circle, its limb taken for a sharp edge or a thin
 // line first, then for wider ones. `margin` is how far the limb may lie
 // from the rough circle besides the room its kind needs.
-std::optional<FoundDisk> refine(const Raster& picture, DiskKind kind, const Disk& rough, RayCast cast, double margin)
+std::optional<FoundDisk> refine(const PictureBrightness& picture, DiskKind kind, const Disk& rough, RayCast cast, double margin)
 {
     const double room = kind == DiskKind::Photo ? photoMargin : drawingMargin;
     for (int scale = 1; scale <= widestScale; scale *= widerLimb) {
@@ -318,12 +318,12 @@ std::optional<FoundDisk> refine(const Raster& picture, DiskKind kind, const Disk
     return std::nullopt;
 }
 
-std::optional<FoundDisk> findPhoto(const Raster& picture, const ReducedPicture& reduced, const Survey& s)
+std::optional<FoundDisk> findPhoto(const PictureBrightness& picture, const ReducedPicture& reduced, const Survey& s)
 {
     const std::vector<PicturePoint> edges = photoEdges(reduced, s);
     const int k = reduced.factor;
     const CircleSearch search{photoTolerance * k, std::max(minRadius, 4.0 * k),
-                              std::hypot(picture.width, picture.height), candidatesPerKind};
+                              std::hypot(picture.width(), picture.height()), candidatesPerKind};
     RayCast cast;
     cast.background = photoBackground(s);
     for (const Disk& rough : searchCircles(edges, search)) {
@@ -333,13 +333,13 @@ std::optional<FoundDisk> findPhoto(const Raster& picture, const ReducedPicture& 
     return std::nullopt;
 }
 
-std::optional<FoundDisk> findDrawing(const Raster& picture, const ReducedPicture& reduced, const Survey& s)
+std::optional<FoundDisk> findDrawing(const PictureBrightness& picture, const ReducedPicture& reduced, const Survey& s)
 {
     const double depth = lineDepth(s);
     const std::vector<PicturePoint> lines = drawingLines(reduced, s.median, depth);
     const int k = reduced.factor;
     const CircleSearch search{drawingTolerance * k, std::max(minRadius, 4.0 * k),
-                              std::hypot(picture.width, picture.height), candidatesPerKind};
+                              std::hypot(picture.width(), picture.height()), candidatesPerKind};
     RayCast cast;
     cast.background = s.median;
     cast.minLineDepth = depth;
@@ -362,8 +362,12 @@ bool looksDrawn(const Survey& s)
 
 std::optional<FoundDisk> findDisk(const Raster& picture)
 {
-    if (picture.width < minRadius || picture.height < minRadius ||
-        picture.samples.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+    return findDisk(PictureBrightness::viewOf(picture));
+}
+
+std::optional<FoundDisk> findDisk(const PictureBrightness& picture)
+{
+    if (picture.width() < minRadius || picture.height() < minRadius)
         return std::nullopt;
     const ReducedPicture reduced = reducePicture(picture, reducedSide);
     const Survey s = survey(reduced);

@@ -3,6 +3,7 @@
 // Finding the Sun's disk in a picture: a photo of the Sun (through a filter,
 // or of its image projected on a screen), or a scanned pencil drawing of it.
 
+#include "picture_brightness.h"
 #include "picture_view.h"
 #include "raster.h"
 
@@ -78,5 +79,8 @@ struct FoundDisk {
 // reduced copy (a quarter of a 16-megapixel picture), then a few hundred
 // samples along each ray; see BENCHMARKS.md.
 std::optional<FoundDisk> findDisk(const Raster& picture);
+// The same of a picture's brightness where it lies in memory: of 8-bit
+// pixels it finds what it finds in a raster of their luminance as floats.
+std::optional<FoundDisk> findDisk(const PictureBrightness& picture);
 
 } // namespace image

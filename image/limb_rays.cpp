@@ -38,20 +38,20 @@ constexpr double madToSigma = 1.4826;
 
 class Sampler {
 public:
-    Sampler(const Raster& picture, double background) : picture_(picture), background_(background) {}
+    Sampler(const PictureBrightness& picture, double background) : picture_(picture), background_(background) {}
 
     bool inside(double x, double y) const
     {
-        return x >= 0.0 && y >= 0.0 && x <= picture_.width - 1 && y <= picture_.height - 1;
+        return x >= 0.0 && y >= 0.0 && x <= picture_.width() - 1 && y <= picture_.height() - 1;
     }
 
     // Bilinear interpolation of the samples around a point inside the
     // picture; a picture one sample wide or high is read along its length.
     double at(double x, double y) const
     {
-        const int x0 = std::clamp(static_cast<int>(x), 0, std::max(0, picture_.width - 2));
-        const int y0 = std::clamp(static_cast<int>(y), 0, std::max(0, picture_.height - 2));
-        const int x1 = std::min(x0 + 1, picture_.width - 1), y1 = std::min(y0 + 1, picture_.height - 1);
+        const int x0 = std::clamp(static_cast<int>(x), 0, std::max(0, picture_.width() - 2));
+        const int y0 = std::clamp(static_cast<int>(y), 0, std::max(0, picture_.height() - 2));
+        const int x1 = std::min(x0 + 1, picture_.width() - 1), y1 = std::min(y0 + 1, picture_.height() - 1);
         const double fx = x - x0, fy = y - y0;
         const double top = sample(x0, y0) + fx * (sample(x1, y0) - sample(x0, y0));
         const double bottom = sample(x0, y1) + fx * (sample(x1, y1) - sample(x0, y1));
@@ -65,7 +65,7 @@ private:
         return std::fabs(v) <= FLT_MAX ? static_cast<double>(v) : background_;
     }
 
-    const Raster& picture_;
+    const PictureBrightness& picture_;
     double background_;
 };
 
@@ -229,7 +229,7 @@ std::optional<double> lineCentre(const std::vector<double>& profile, double minD
 
 } // namespace
 
-LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast)
+LimbPoints castRays(const PictureBrightness& picture, DiskKind kind, const RayCast& cast)
 {
     LimbPoints limb;
     if (cast.rays <= 0 || !(cast.margin > 0.0))

@@ -4,8 +4,8 @@
 // disk's centre across a guess of its limb.
 
 #include "disk_finder.h"
+#include "picture_brightness.h"
 #include "picture_view.h"
-#include "raster.h"
 
 #include <vector>
 
@@ -34,6 +34,6 @@ struct LimbPoints {
 // 7 * scale pixels of the ray on either side of it, and takes an edge
 // blurred by a Gaussian of sigma up to about 2 * scale pixels. A drawing's
 // line needs three times its width of the ray in all.
-LimbPoints castRays(const Raster& picture, DiskKind kind, const RayCast& cast);
+LimbPoints castRays(const PictureBrightness& picture, DiskKind kind, const RayCast& cast);
 
 } // namespace image

@@ -7,6 +7,11 @@ namespace image {
 
 std::optional<PictureDisk> automaticDisk(const Raster& picture, const std::optional<FitsFrame>& frame)
 {
+    return automaticDisk(PictureBrightness::viewOf(picture), frame);
+}
+
+std::optional<PictureDisk> automaticDisk(const PictureBrightness& picture, const std::optional<FitsFrame>& frame)
+{
     if (frame && frame->radius)
         return PictureDisk{{frame->centre.x, frame->centre.y, *frame->radius}, DiskSource::Fits, std::nullopt};
     const std::optional<FoundDisk> found = findDisk(picture);

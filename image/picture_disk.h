@@ -6,6 +6,7 @@
 
 #include "fits_frame.h"
 #include "picture_view.h"
+#include "picture_brightness.h"
 #include "raster.h"
 
 #include <optional>
@@ -33,6 +34,7 @@ struct PictureDisk {
 // gives the Sun's radius; otherwise found in the picture. Nothing when no
 // disk is found.
 std::optional<PictureDisk> automaticDisk(const Raster& picture, const std::optional<FitsFrame>& frame);
+std::optional<PictureDisk> automaticDisk(const PictureBrightness& picture, const std::optional<FitsFrame>& frame);
 
 // The circle through points on the limb (least squares); nothing for fewer
 // than three points or points on a line.

@@ -34,10 +34,10 @@ void addRow(const float* __restrict row, float* __restrict sums, std::int32_t* _
 
 } // namespace
 
-ReducedPicture reducePicture(const Raster& picture, int maxSide)
+ReducedPicture reducePicture(const PictureBrightness& picture, int maxSide)
 {
     // In 64 bits: a side near the largest int must not overflow.
-    const std::int64_t width = picture.width, height = picture.height;
+    const std::int64_t width = picture.width(), height = picture.height();
     const std::int64_t factor = std::max<std::int64_t>(1, (std::max(width, height) + maxSide - 1) / maxSide);
     const std::int64_t step = std::max<std::int64_t>(1, factor / rowsPerBlock);
     const std::int64_t rowsRead = (factor + step - 1) / step;
@@ -56,12 +56,14 @@ ReducedPicture reducePicture(const Raster& picture, int maxSide)
     const auto columns = static_cast<std::size_t>(width);
     std::vector<float> sums(columns);
     std::vector<std::int32_t> counts(columns);
+    // A row of 8-bit pixels is read into this as floats first.
+    std::vector<float> scratch(picture.layout() == PictureBrightness::Layout::Float ? 0 : columns);
     for (std::int64_t by = 0; by < out.height; ++by) {
         std::fill(sums.begin(), sums.end(), 0.0f);
         std::fill(counts.begin(), counts.end(), 0);
         const std::int64_t yEnd = std::min(height, (by + 1) * factor);
         for (std::int64_t y = by * factor; y < yEnd; y += step)
-            addRow(picture.samples.data() + static_cast<std::size_t>(y) * columns, sums.data(), counts.data(), columns);
+            addRow(picture.row(static_cast<int>(y), scratch.data()), sums.data(), counts.data(), columns);
         for (std::int64_t bx = 0; bx < out.width; ++bx) {
             const auto xBegin = static_cast<std::size_t>(bx * factor);
             const std::size_t xEnd = std::min(columns, xBegin + static_cast<std::size_t>(factor));

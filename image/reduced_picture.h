@@ -3,6 +3,7 @@
 // A small copy of a picture, for finding the Sun's disk roughly before its
 // limb is measured on the picture itself.
 
+#include "picture_brightness.h"
 #include "picture_view.h"
 #include "raster.h"
 
@@ -34,8 +35,7 @@ struct ReducedPicture {
 };
 
 // The reduced copy of a picture whose longer side it makes at most
-// `maxSide` samples (maxSide >= 1). The picture must hold width * height
-// samples, with width and height positive.
-ReducedPicture reducePicture(const Raster& picture, int maxSide);
+// `maxSide` samples (maxSide >= 1). The picture must not be empty.
+ReducedPicture reducePicture(const PictureBrightness& picture, int maxSide);
 
 } // namespace image

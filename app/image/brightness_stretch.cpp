@@ -15,15 +15,18 @@ constexpr double stepFactor = 1.5;
 
 } // namespace
 
-BrightnessStretch automaticStretch(const image::Raster& raster)
+BrightnessStretch automaticStretch(const image::PictureBrightness& picture)
 {
-    const std::size_t count = raster.samples.size();
+    const auto width = static_cast<std::size_t>(picture.width());
+    const std::size_t count = width * static_cast<std::size_t>(picture.height());
     const std::size_t stride = std::max<std::size_t>(1, count / percentileSamples);
     std::vector<float> values;
     values.reserve(count / stride + 1);
-    for (std::size_t i = 0; i < count; i += stride)
-        if (std::isfinite(raster.samples[i]))
-            values.push_back(raster.samples[i]);
+    for (std::size_t i = 0; i < count; i += stride) {
+        const float v = picture.at(static_cast<int>(i % width), static_cast<int>(i / width));
+        if (std::isfinite(v))
+            values.push_back(v);
+    }
     if (values.empty())
         return {};
     const auto at = [&](double q) {
@@ -45,16 +48,18 @@ BrightnessStretch adjustedStretch(const BrightnessStretch& stretch, int steps)
     return {static_cast<float>(middle - half), static_cast<float>(middle + half)};
 }
 
-QImage stretchedImage(const image::Raster& raster, const BrightnessStretch& stretch, int blankGrey)
+QImage stretchedImage(const image::PictureBrightness& picture, const BrightnessStretch& stretch, int blankGrey)
 {
-    QImage shown(raster.width, raster.height, QImage::Format_Grayscale8);
+    QImage shown(picture.width(), picture.height(), QImage::Format_Grayscale8);
     const auto blank = static_cast<uchar>(std::clamp(blankGrey, 0, 255));
     const float scale = 255.0f / std::max(stretch.high - stretch.low, 1e-30f);
-    const float* in = raster.samples.data();
-    for (int y = 0; y < raster.height; ++y) {
+    std::vector<float> scratch(
+        picture.layout() == image::PictureBrightness::Layout::Float ? 0 : static_cast<std::size_t>(picture.width()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const float* in = picture.row(y, scratch.data());
         uchar* line = shown.scanLine(y);
-        for (int x = 0; x < raster.width; ++x) {
-            const float v = *in++;
+        for (int x = 0; x < picture.width(); ++x) {
+            const float v = in[x];
             if (std::isnan(v)) {
                 line[x] = blank;
                 continue;

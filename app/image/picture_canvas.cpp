@@ -166,13 +166,28 @@ void PictureCanvas::paintEvent(QPaintEvent* event)
             // before it draws a part of it; the part alone (with a pixel
             // around it for the smoothing) is converted here instead.
             const QRect part = from.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(source.rect());
-            const QImage colour = source.copy(part).convertToFormat(QImage::Format_RGB32);
-            painter.drawImage(shown, colour, from.translated(-part.topLeft()));
+            painter.drawImage(shown, greyInColour(source, part), from.translated(-part.topLeft()));
         }
     }
     painter.setRenderHint(QPainter::Antialiasing);
     for (CanvasLayer* layer : layers_)
         layer->paint(painter, *this);
+}
+
+QImage PictureCanvas::greyInColour(const QImage& grey, const QRect& part)
+{
+    const auto width = static_cast<std::size_t>(part.width());
+    if (colourPart_.size() < width * static_cast<std::size_t>(part.height()))
+        colourPart_.resize(width * static_cast<std::size_t>(part.height()));
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* in = grey.constScanLine(part.top() + y) + part.left();
+        QRgb* out = colourPart_.data() + static_cast<std::size_t>(y) * width;
+        // qRgb(v, v, v), written so that the compiler vectorizes it.
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = 0xff000000u | static_cast<QRgb>(in[x]) * 0x010101u;
+    }
+    return QImage(reinterpret_cast<const uchar*>(colourPart_.data()), part.width(), part.height(),
+                  static_cast<qsizetype>(width * sizeof(QRgb)), QImage::Format_RGB32);
 }
 
 void PictureCanvas::resizeEvent(QResizeEvent*)

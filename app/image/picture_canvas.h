@@ -86,10 +86,15 @@ private:
     // The level of detail to draw from: each level half the one before, the
     // smallest that still has at least one of its pixels per widget pixel.
     int levelFor(double zoom) const;
+    // The part of a grey level in 32-bit colour, in memory kept from one
+    // paint to the next (a fresh buffer of 10 MB or more costs more in page
+    // faults than the conversion itself); valid until the next call.
+    QImage greyInColour(const QImage& grey, const QRect& part);
 
     // The picture at full size, then halved while it is large, so that a
     // zoomed-out picture is drawn from few pixels and without aliasing.
     std::vector<QImage> levels_;
+    std::vector<QRgb> colourPart_;
     std::vector<CanvasLayer*> layers_;
     double zoom_ = 1.0;
     QPointF offset_; // where the picture's top-left edge lies in the widget

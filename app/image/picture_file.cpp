@@ -10,6 +10,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,32 +45,14 @@ bool isDeep(QImage::Format format)
     }
 }
 
-// The luminance of a colour (Rec. 601 weights, as qGray's).
-float luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
-
-image::Raster rasterOfGrey(const QImage& grey)
+// An 8-bit picture's brightness, read from its pixels where they lie; the
+// brightness keeps a shallow copy of the image, sharing its pixels.
+image::PictureBrightness brightnessOf8Bit(const QImage& picture)
 {
-    image::Raster raster{grey.width(), grey.height(), {}};
-    raster.samples.resize(static_cast<std::size_t>(grey.width()) * grey.height());
-    float* out = raster.samples.data();
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* line = grey.constScanLine(y);
-        out = std::copy(line, line + grey.width(), out);
-    }
-    return raster;
-}
-
-image::Raster rasterOf8Bit(const QImage& rgb)
-{
-    image::Raster raster{rgb.width(), rgb.height(), {}};
-    raster.samples.resize(static_cast<std::size_t>(rgb.width()) * rgb.height());
-    float* out = raster.samples.data();
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            *out++ = luminance(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
-    }
-    return raster;
+    const auto kept = std::make_shared<const QImage>(picture);
+    const auto layout = kept->format() == QImage::Format_Grayscale8 ? image::PictureBrightness::Layout::Grey8
+                                                                    : image::PictureBrightness::Layout::Rgb32;
+    return {layout, kept->width(), kept->height(), kept->constBits(), kept->bytesPerLine(), kept};
 }
 
 // 16-bit pictures in their own units, 0 to 65535; floating-point ones as
@@ -93,7 +76,7 @@ image::Raster rasterOfDeep(const QImage& picture)
         for (int y = 0; y < rgb.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgba64*>(rgb.constScanLine(y));
             for (int x = 0; x < rgb.width(); ++x)
-                *out++ = luminance(line[x].red(), line[x].green(), line[x].blue());
+                *out++ = image::luminance(line[x].red(), line[x].green(), line[x].blue());
         }
         return raster;
     }
@@ -101,7 +84,7 @@ image::Raster rasterOfDeep(const QImage& picture)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const float*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            *out++ = luminance(line[4 * x], line[4 * x + 1], line[4 * x + 2]);
+            *out++ = image::luminance(line[4 * x], line[4 * x + 1], line[4 * x + 2]);
     }
     return raster;
 }
@@ -111,7 +94,7 @@ OpenedPicture openFits(const QString& path)
     image::FitsImage fits = image::readFits(QFile::encodeName(path).toStdString());
     OpenedPicture picture;
     picture.path = path;
-    picture.raster = std::move(fits.raster);
+    picture.raster = image::PictureBrightness(std::move(fits.raster));
     picture.fits = std::move(fits.header);
     return picture;
 }
@@ -146,14 +129,14 @@ OpenedPicture openPhoto(const QString& path, QFile& file)
     picture.path = path;
     picture.cameraTime = image::exifTime(data, size);
     if (isDeep(decoded.format())) {
-        picture.raster = rasterOfDeep(decoded);
+        picture.raster = image::PictureBrightness(rasterOfDeep(decoded));
     } else if (decoded.format() == QImage::Format_Grayscale8) {
         // A grey picture stays grey: a quarter of the memory of colour.
         picture.colours = std::move(decoded);
-        picture.raster = rasterOfGrey(picture.colours);
+        picture.raster = brightnessOf8Bit(picture.colours);
     } else {
         picture.colours = decoded.convertToFormat(QImage::Format_RGB32);
-        picture.raster = rasterOf8Bit(picture.colours);
+        picture.raster = brightnessOf8Bit(picture.colours);
     }
     return picture;
 }

@@ -2,7 +2,7 @@
 
 #include "exif_time.h"
 #include "fits_header.h"
-#include "raster.h"
+#include "picture_brightness.h"
 
 #include <QImage>
 #include <QString>
@@ -16,8 +16,9 @@ struct OpenedPicture {
     QString path;
     // The brightness that the disk finder reads: the luminance of a photo
     // (0 to 255, or 0 to 65535 for 16 bits), the physical values of a FITS
-    // image shown with its first row at the bottom.
-    image::Raster raster;
+    // image shown with its first row at the bottom. An 8-bit picture's is
+    // read from `colours` itself; the others' is a raster of floats.
+    image::PictureBrightness raster;
     // How an 8-bit picture is shown, in its own colours (RGB32, or 8-bit
     // grey for a grey picture), in the picture's coordinates; null for a 16-bit, floating-point or FITS picture, which
     // is shown from the raster through a brightness stretch.

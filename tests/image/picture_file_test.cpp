@@ -64,8 +64,8 @@ TEST_F(PictureFileTest, EveryKindOfPictureIsReadInItsOwnUnits)
         const QString path = file(QStringLiteral("picture.") + QString::fromLatin1(row.format));
         ASSERT_TRUE(row.picture.save(path, row.format));
         const OpenedPicture picture = openPicture(path);
-        ASSERT_EQ(picture.raster.width, 40);
-        ASSERT_EQ(picture.raster.height, 30);
+        ASSERT_EQ(picture.raster.width(), 40);
+        ASSERT_EQ(picture.raster.height(), 30);
         EXPECT_NEAR(picture.raster.at(0, 0), row.corner, row.corner * 2e-3);
         EXPECT_EQ(picture.raster.at(5, 5), 0.0f);
         EXPECT_EQ(picture.needsStretch(), row.stretched);
