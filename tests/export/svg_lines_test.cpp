@@ -27,26 +27,6 @@ QByteArray generatedSvg(int lineIndex)
     return generatedSvg(drawing, {3800, 3800}, 1200, QString());
 }
 
-QImage rendered(const QByteArray& svg, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    file.close();
-    return renderSvg(path, 300);
-}
-
-// The most pixels on which two pictures differ by more than half the grey
-// scale.
-int pixelsFarApart(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 128;
-    return count;
-}
-
 } // namespace
 
 // Segments that overlap are anti-aliased once as parts of one path rather
@@ -64,8 +44,8 @@ TEST(SvgLinesTest, JoinedLinesDrawWhatTheGeneratorsLinesDrew)
         EXPECT_FALSE(joined.contains("<polyline")) << "every segment joined";
         EXPECT_LT(joined.size(), generated.size() / 3);
 
-        const QImage before = rendered(generated, dir.filePath(QStringLiteral("generated.svg")));
-        const QImage after = rendered(joined, dir.filePath(QStringLiteral("joined.svg")));
+        const QImage before = renderSvgText(generated, dir.filePath(QStringLiteral("generated.svg")), 300);
+        const QImage after = renderSvgText(joined, dir.filePath(QStringLiteral("joined.svg")), 300);
         ASSERT_EQ(before.size(), after.size());
         EXPECT_EQ(pixelsFarApart(before, after), 0);
     }

@@ -47,28 +47,6 @@ TEST(SvgOutlinesTest, RewritesAFilledPathInRelativeWholePixelsAndLeavesTheRestAs
     }
 }
 
-namespace {
-
-QImage rendered(const QByteArray& svg, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    file.close();
-    return renderSvg(path, 300);
-}
-
-int pixelsFarApart(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 128;
-    return count;
-}
-
-} // namespace
-
 // A grid of a 60 mm disk at 1200 dpi with its legend and scale bar: its
 // glyphs move by at most half a pixel of 1200 dpi, which shows on no pixel
 // of the picture at 300 dpi.
@@ -83,8 +61,8 @@ TEST(SvgOutlinesTest, CompactedOutlinesDrawWhatTheGeneratorsDrew)
     ASSERT_TRUE(generated.contains(R"(fill-rule="evenodd" d="M)"));
     EXPECT_LT(compacted.size(), generated.size());
 
-    const QImage before = rendered(generated, dir.filePath(QStringLiteral("generated.svg")));
-    const QImage after = rendered(compacted, dir.filePath(QStringLiteral("compacted.svg")));
+    const QImage before = renderSvgText(generated, dir.filePath(QStringLiteral("generated.svg")), 300);
+    const QImage after = renderSvgText(compacted, dir.filePath(QStringLiteral("compacted.svg")), 300);
     ASSERT_EQ(before.size(), after.size());
     EXPECT_EQ(pixelsFarApart(before, after), 0);
 }

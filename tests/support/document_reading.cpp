@@ -2,11 +2,14 @@
 
 #include "external_tool.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace test_support {
 
@@ -80,6 +83,24 @@ QImage renderPage(const QString& pdf, int dpi, Antialias antialias)
     if (image.isNull())
         ADD_FAILURE() << "pdftoppm made no image of " << pdf.toStdString();
     return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage renderSvgText(const QByteArray& svg, const QString& path, int dpi)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    file.close();
+    return renderSvg(path, dpi);
+}
+
+int pixelsFarApart(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 128;
+    return count;
 }
 
 QImage renderSvg(const QString& svg, int dpi)

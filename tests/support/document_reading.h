@@ -37,6 +37,13 @@ QImage renderPage(const QString& pdf, int dpi, Antialias antialias = Antialias::
 // how large it is, so the image has as many pixels as that size at the
 // resolution. librsvg always anti-aliases.
 QImage renderSvg(const QString& svg, int dpi);
+// The same for an SVG's text, written to `path` first.
+QImage renderSvgText(const QByteArray& svg, const QString& path, int dpi);
+
+// The pixels on which two renderings of the same size differ by more than
+// half the grey scale: a line moved or lost turns whole pixels from black to
+// white, where anti-aliasing only lightens or darkens edges a little.
+int pixelsFarApart(const QImage& a, const QImage& b);
 
 // Every page of a PostScript file in grey levels at a resolution, rendered by
 // Ghostscript without anti-aliasing.
