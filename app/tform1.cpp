@@ -7,7 +7,7 @@
 #include "command/str_to_int.h"
 #include "export/drawing_export.h"
 #include "export/save_command.h"
-#include "image/picture_opening.h"
+#include "picture_opening.h"
 #include "kresli.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"

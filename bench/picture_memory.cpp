@@ -5,7 +5,7 @@
 // own on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "bench_pictures.h"
-#include "image/picture_opening.h"
+#include "picture_opening.h"
 #include "image/sun_picture_window.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "fits_files.h"
 #include "image/picture_canvas.h"
-#include "image/picture_opening.h"
+#include "picture_opening.h"
 #include "image/sun_picture_window.h"
 #include "observation/sun_position_dialog.h"
 #include "sun_pictures.h"

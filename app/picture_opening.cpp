@@ -1,4 +1,4 @@
-#include "image/picture_opening.h"
+#include "picture_opening.h"
 
 #include "command/error_box.h"
 #include "image/picture_file.h"
