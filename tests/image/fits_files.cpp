@@ -28,29 +28,29 @@ constexpr double blankMarker = -1.0e300;
 
 } // namespace
 
-void write(const std::string& path, const Spec& spec, const Pixels& pixels)
+void write(const std::string& path, const FitsContents& made, const Pixels& pixels)
 {
     std::remove(path.c_str());
     fitsfile* file = nullptr;
     int status = 0;
     fits_create_diskfile(&file, path.c_str(), &status);
     check(status, "create");
-    if (spec.inExtension) {
+    if (made.inExtension) {
         fits_create_img(file, 8, 0, nullptr, &status);
         check(status, "empty primary");
     }
-    if (spec.compressed) {
+    if (made.compressed) {
         // Rice for integers; a float image lossless (GZIP, not quantized),
         // so that the values read back are the values written.
-        fits_set_compression_type(file, spec.bitpix > 0 ? RICE_1 : GZIP_1, &status);
-        if (spec.bitpix < 0)
+        fits_set_compression_type(file, made.bitpix > 0 ? RICE_1 : GZIP_1, &status);
+        if (made.bitpix < 0)
             fits_set_quantize_level(file, 0.0, &status);
         check(status, "compression");
     }
-    long axes[2] = {spec.width, spec.height};
-    fits_create_img(file, spec.bitpix, 2, axes, &status);
+    long axes[2] = {made.width, made.height};
+    fits_create_img(file, made.bitpix, 2, axes, &status);
     check(status, "image");
-    for (const Key& key : spec.keys) {
+    for (const Key& key : made.keys) {
         if (const auto* number = std::get_if<double>(&key.value)) {
             double v = *number;
             fits_update_key(file, TDOUBLE, key.name.c_str(), &v, nullptr, &status);
@@ -60,35 +60,35 @@ void write(const std::string& path, const Spec& spec, const Pixels& pixels)
         }
         check(status, "key");
     }
-    if (spec.bzero != 0.0 || spec.bscale != 1.0) {
-        double bzero = spec.bzero, bscale = spec.bscale;
+    if (made.bzero != 0.0 || made.bscale != 1.0) {
+        double bzero = made.bzero, bscale = made.bscale;
         fits_update_key(file, TDOUBLE, "BZERO", &bzero, nullptr, &status);
         fits_update_key(file, TDOUBLE, "BSCALE", &bscale, nullptr, &status);
         fits_set_bscale(file, bscale, bzero, &status);
         check(status, "scaling");
     }
-    if (spec.blank) {
-        long long blank = *spec.blank;
+    if (made.blank) {
+        long long blank = *made.blank;
         fits_update_key(file, TLONGLONG, "BLANK", &blank, nullptr, &status);
         fits_set_imgnull(file, blank, &status);
         check(status, "blank");
     }
-    std::vector<double> values(static_cast<std::size_t>(spec.width * spec.height));
-    for (long y = 0; y < spec.height; ++y)
-        for (long x = 0; x < spec.width; ++x) {
+    std::vector<double> values(static_cast<std::size_t>(made.width * made.height));
+    for (long y = 0; y < made.height; ++y)
+        for (long x = 0; x < made.width; ++x) {
             const double v = pixels(x, y);
-            values[static_cast<std::size_t>(y * spec.width + x)] = std::isnan(v) && spec.blank ? blankMarker : v;
+            values[static_cast<std::size_t>(y * made.width + x)] = std::isnan(v) && made.blank ? blankMarker : v;
         }
     double marker = blankMarker;
-    if (spec.blank)
+    if (made.blank)
         fits_write_imgnull(file, TDOUBLE, 1, static_cast<LONGLONG>(values.size()), values.data(), &marker, &status);
-    else if (spec.compressed) {
+    else if (made.compressed) {
         // cfitsio compresses only pixels of the image's own type.
         const auto n = static_cast<LONGLONG>(values.size());
-        if (spec.bitpix == 16) {
+        if (made.bitpix == 16) {
             std::vector<short> native(values.begin(), values.end());
             fits_write_img(file, TSHORT, 1, n, native.data(), &status);
-        } else if (spec.bitpix == 32) {
+        } else if (made.bitpix == 32) {
             std::vector<int> native(values.begin(), values.end());
             fits_write_img(file, TINT, 1, n, native.data(), &status);
         } else {

@@ -16,7 +16,9 @@ struct Key {
     std::variant<double, std::string> value;
 };
 
-struct Spec {
+// What a FITS file made for a test holds: its image's type and size, its
+// header keys, and how it is stored.
+struct FitsContents {
     int bitpix = -32;
     long width = 64;
     long height = 48;
@@ -30,21 +32,21 @@ struct Spec {
     // BLANK for an integer image: pixels whose value is NaN are written as it.
     std::optional<long long> blank;
 
-    Spec& withKeys(std::vector<Key> k) { keys = std::move(k); return *this; }
-    Spec& tileCompressed() { compressed = true; return *this; }
-    Spec& afterEmptyPrimary() { inExtension = true; return *this; }
-    Spec& scaled(double zero, double scale) { bzero = zero; bscale = scale; return *this; }
-    Spec& withBlank(long long value) { blank = value; return *this; }
+    FitsContents& withKeys(std::vector<Key> k) { keys = std::move(k); return *this; }
+    FitsContents& tileCompressed() { compressed = true; return *this; }
+    FitsContents& afterEmptyPrimary() { inExtension = true; return *this; }
+    FitsContents& scaled(double zero, double scale) { bzero = zero; bscale = scale; return *this; }
+    FitsContents& withBlank(long long value) { blank = value; return *this; }
 };
 
 // An image of that BITPIX and size, with no keys of its own.
-inline Spec image(int bitpix, long width, long height)
+inline FitsContents image(int bitpix, long width, long height)
 {
-    Spec spec;
-    spec.bitpix = bitpix;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    FitsContents made;
+    made.bitpix = bitpix;
+    made.width = width;
+    made.height = height;
+    return made;
 }
 
 // The value of FITS pixel (x, y), 0-based (FITS pixel (x + 1, y + 1)):
@@ -53,7 +55,7 @@ using Pixels = std::function<double(long x, long y)>;
 
 // Writes the file, replacing any file of that name; fails the test (and
 // throws) when cfitsio reports an error.
-void write(const std::string& path, const Spec& spec, const Pixels& pixels);
+void write(const std::string& path, const FitsContents& made, const Pixels& pixels);
 
 // A FITS file's bytes with its image's dimensions changed in place (NAXIS1
 // and NAXIS2 cards rewritten), to make headers that declare more than the

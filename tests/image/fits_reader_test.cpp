@@ -39,7 +39,7 @@ TEST_F(FitsReaderTest, EveryPixelTypeIsShownWithTheFirstRowAtTheBottom)
 {
     const struct {
         const char* name;
-        fits_files::Spec spec;
+        fits_files::FitsContents made;
         double scale; // the pixel values as written, for types that cannot hold `marked`
     } rows[] = {
         {"8 bits", fits_files::image(8, 12, 9), 1.0},
@@ -58,7 +58,7 @@ TEST_F(FitsReaderTest, EveryPixelTypeIsShownWithTheFirstRowAtTheBottom)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = file("picture.fits");
-        fits_files::write(path, row.spec, [&](long x, long y) { return marked(x, y) * row.scale; });
+        fits_files::write(path, row.made, [&](long x, long y) { return marked(x, y) * row.scale; });
         const FitsImage image = readFits(path);
         ASSERT_EQ(image.raster.width, 12);
         ASSERT_EQ(image.raster.height, 9);
@@ -76,7 +76,7 @@ TEST_F(FitsReaderTest, BlankAndNaNPixelsHaveNoBrightness)
     const auto hole = [](long x, long y) { return x == 3 && y == 1 ? NAN : marked(x, y); };
     const struct {
         const char* name;
-        fits_files::Spec spec;
+        fits_files::FitsContents made;
     } rows[] = {
         {"BLANK of a 16-bit image", fits_files::image(16, 10, 8).withBlank(-32768)},
         {"BLANK of a compressed 32-bit image", fits_files::image(32, 10, 8).tileCompressed().withBlank(-999)},
@@ -86,7 +86,7 @@ TEST_F(FitsReaderTest, BlankAndNaNPixelsHaveNoBrightness)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = file("blank.fits");
-        fits_files::write(path, row.spec, hole);
+        fits_files::write(path, row.made, hole);
         const FitsImage image = readFits(path);
         EXPECT_TRUE(std::isnan(image.raster.at(3, 8 - 1 - 1)));
         EXPECT_FLOAT_EQ(image.raster.at(4, 6), marked(4, 1));

@@ -52,7 +52,7 @@ void writeAll(const std::string& path, const Bytes& bytes)
 std::vector<Bytes> fitsSeeds(const std::string& folder)
 {
     const auto disk = [](long x, long y) { return std::hypot(x - 20.0, y - 18.0) < 14.0 ? 200.0 + x : 12.0; };
-    const std::vector<std::pair<std::string, fits_files::Spec>> specs = {
+    const std::vector<std::pair<std::string, fits_files::FitsContents>> contents = {
         {"int16.fits", fits_files::image(16, 40, 36).withKeys({{"DATE-OBS", std::string("2015-03-06T09:30:00")},
                                                                {"CTYPE1", std::string("HPLN-TAN")},
                                                                {"CTYPE2", std::string("HPLT-TAN")},
@@ -70,9 +70,9 @@ std::vector<Bytes> fitsSeeds(const std::string& folder)
         {"extension.fits", fits_files::image(8, 40, 36).afterEmptyPrimary()},
     };
     std::vector<Bytes> seeds;
-    for (const auto& [name, spec] : specs) {
+    for (const auto& [name, made] : contents) {
         const std::string path = folder + "/" + name;
-        fits_files::write(path, spec, disk);
+        fits_files::write(path, made, disk);
         seeds.push_back(readAll(path));
     }
     return seeds;

@@ -56,19 +56,19 @@ double patchFactor(const std::vector<Patch>& patches, double x, double y)
     return f;
 }
 
-double limbDarkening(const Photo& spec, double rho2)
+double limbDarkening(const Photo& made, double rho2)
 {
     const double mu = std::sqrt(std::max(0.0, 1.0 - rho2));
-    return 1.0 - spec.u1 * (1.0 - mu) - spec.u2 * (1.0 - mu) * (1.0 - mu);
+    return 1.0 - made.u1 * (1.0 - mu) - made.u2 * (1.0 - mu) * (1.0 - mu);
 }
 
-double lightAt(const Photo& spec, double x, double y)
+double lightAt(const Photo& made, double x, double y)
 {
-    const double dx = x - spec.disk.cx, dy = y - spec.disk.cy;
-    const double rho2 = (dx * dx + dy * dy) / (spec.disk.radius * spec.disk.radius);
+    const double dx = x - made.disk.cx, dy = y - made.disk.cy;
+    const double rho2 = (dx * dx + dy * dy) / (made.disk.radius * made.disk.radius);
     if (rho2 >= 1.0)
-        return spec.sky;
-    return spec.sky + spec.centre * limbDarkening(spec, rho2) * patchFactor(spec.patches, x, y);
+        return made.sky;
+    return made.sky + made.centre * limbDarkening(made, rho2) * patchFactor(made.patches, x, y);
 }
 
 void gaussianBlur(std::vector<float>& samples, int width, int height, double sigma)
@@ -115,9 +115,9 @@ double distanceToSegment(double x, double y, const Stroke& s)
     return std::hypot(x - (s.from.x + t * dx), y - (s.from.y + t * dy));
 }
 
-bool inGap(const Drawing& spec, double angleDeg)
+bool inGap(const Drawing& made, double angleDeg)
 {
-    for (const auto& [from, to] : spec.gaps) {
+    for (const auto& [from, to] : made.gaps) {
         if (angleDeg >= from && angleDeg <= to)
             return true;
     }
@@ -126,87 +126,87 @@ bool inGap(const Drawing& spec, double angleDeg)
 
 } // namespace
 
-image::Raster photo(const Photo& spec)
+image::Raster photo(const Photo& made)
 {
-    image::Raster r{spec.width, spec.height, std::vector<float>(static_cast<std::size_t>(spec.width) * spec.height)};
+    image::Raster r{made.width, made.height, std::vector<float>(static_cast<std::size_t>(made.width) * made.height)};
     constexpr int sub = 8;
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const double d = std::hypot(x - spec.disk.cx, y - spec.disk.cy);
+    for (int y = 0; y < made.height; ++y) {
+        for (int x = 0; x < made.width; ++x) {
+            const double d = std::hypot(x - made.disk.cx, y - made.disk.cy);
             double v = 0.0;
-            if (std::fabs(d - spec.disk.radius) > 1.5) {
-                v = lightAt(spec, x, y);
+            if (std::fabs(d - made.disk.radius) > 1.5) {
+                v = lightAt(made, x, y);
             } else {
                 for (int j = 0; j < sub; ++j) {
                     for (int i = 0; i < sub; ++i)
-                        v += lightAt(spec, x - 0.5 + (i + 0.5) / sub, y - 0.5 + (j + 0.5) / sub);
+                        v += lightAt(made, x - 0.5 + (i + 0.5) / sub, y - 0.5 + (j + 0.5) / sub);
                 }
                 v /= sub * sub;
             }
-            r.samples[static_cast<std::size_t>(y) * spec.width + x] = static_cast<float>(v);
+            r.samples[static_cast<std::size_t>(y) * made.width + x] = static_cast<float>(v);
         }
     }
-    gaussianBlur(r.samples, spec.width, spec.height, spec.blur);
-    addNoise(r.samples, spec.noise, spec.seed);
+    gaussianBlur(r.samples, made.width, made.height, made.blur);
+    addNoise(r.samples, made.noise, made.seed);
     return r;
 }
 
-image::Raster drawing(const Drawing& spec)
+image::Raster drawing(const Drawing& made)
 {
-    std::vector<double> cover(static_cast<std::size_t>(spec.width) * spec.height, 0.0);
+    std::vector<double> cover(static_cast<std::size_t>(made.width) * made.height, 0.0);
     const auto mark = [&](int x, int y, double c) {
-        double& at = cover[static_cast<std::size_t>(y) * spec.width + x];
+        double& at = cover[static_cast<std::size_t>(y) * made.width + x];
         at = std::max(at, c);
     };
 
     double wobbleReach = 0.0;
-    for (const Wobble& w : spec.wobbles)
+    for (const Wobble& w : made.wobbles)
         wobbleReach += std::fabs(w.amplitude);
-    const double reach = wobbleReach + 0.5 * spec.lineWidth + 2.0;
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const double dx = x - spec.circle.cx, dy = y - spec.circle.cy;
+    const double reach = wobbleReach + 0.5 * made.lineWidth + 2.0;
+    for (int y = 0; y < made.height; ++y) {
+        for (int x = 0; x < made.width; ++x) {
+            const double dx = x - made.circle.cx, dy = y - made.circle.cy;
             const double d = std::hypot(dx, dy);
-            if (std::fabs(d - spec.circle.radius) > reach)
+            if (std::fabs(d - made.circle.radius) > reach)
                 continue;
             const double angle = std::atan2(dy, dx);
             double angleDeg = angle * 180.0 / std::numbers::pi;
             if (angleDeg < 0.0)
                 angleDeg += 360.0;
-            if (inGap(spec, angleDeg))
+            if (inGap(made, angleDeg))
                 continue;
-            double r = spec.circle.radius;
-            for (const Wobble& w : spec.wobbles)
+            double r = made.circle.radius;
+            for (const Wobble& w : made.wobbles)
                 r += w.amplitude * std::sin(w.order * angle + w.phase);
-            mark(x, y, coverage(std::fabs(d - r), spec.lineWidth));
+            mark(x, y, coverage(std::fabs(d - r), made.lineWidth));
         }
     }
-    for (const Stroke& s : spec.strokes) {
-        const double pad = spec.lineWidth + 2.0;
+    for (const Stroke& s : made.strokes) {
+        const double pad = made.lineWidth + 2.0;
         const int x0 = std::max(0, static_cast<int>(std::min(s.from.x, s.to.x) - pad));
-        const int x1 = std::min(spec.width - 1, static_cast<int>(std::max(s.from.x, s.to.x) + pad));
+        const int x1 = std::min(made.width - 1, static_cast<int>(std::max(s.from.x, s.to.x) + pad));
         const int y0 = std::max(0, static_cast<int>(std::min(s.from.y, s.to.y) - pad));
-        const int y1 = std::min(spec.height - 1, static_cast<int>(std::max(s.from.y, s.to.y) + pad));
+        const int y1 = std::min(made.height - 1, static_cast<int>(std::max(s.from.y, s.to.y) + pad));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x)
-                mark(x, y, coverage(distanceToSegment(x, y, s), spec.lineWidth));
+                mark(x, y, coverage(distanceToSegment(x, y, s), made.lineWidth));
         }
     }
-    for (const Patch& p : spec.spots) {
+    for (const Patch& p : made.spots) {
         const int x0 = std::max(0, static_cast<int>(p.x - p.radius - 2.0));
-        const int x1 = std::min(spec.width - 1, static_cast<int>(p.x + p.radius + 2.0));
+        const int x1 = std::min(made.width - 1, static_cast<int>(p.x + p.radius + 2.0));
         const int y0 = std::max(0, static_cast<int>(p.y - p.radius - 2.0));
-        const int y1 = std::min(spec.height - 1, static_cast<int>(p.y + p.radius + 2.0));
+        const int y1 = std::min(made.height - 1, static_cast<int>(p.y + p.radius + 2.0));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x)
                 mark(x, y, std::clamp(p.radius + 0.5 - std::hypot(x - p.x, y - p.y), 0.0, 1.0));
         }
     }
 
-    image::Raster r{spec.width, spec.height, std::vector<float>(cover.size())};
+    image::Raster r{made.width, made.height, std::vector<float>(cover.size())};
     for (std::size_t i = 0; i < cover.size(); ++i)
-        r.samples[i] = static_cast<float>(spec.paper - (spec.paper - spec.ink) * cover[i]);
-    addNoise(r.samples, spec.noise, spec.seed);
+        r.samples[i] = static_cast<float>(made.paper - (made.paper - made.ink) * cover[i]);
+    addNoise(r.samples, made.noise, made.seed);
     return r;
 }
 

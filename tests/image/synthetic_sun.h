@@ -40,7 +40,7 @@ struct Photo {
     double noise = 0.0;
     std::uint64_t seed = 1;
 };
-image::Raster photo(const Photo& spec);
+image::Raster photo(const Photo& made);
 
 // A wobble of a drawn circle's radius: amplitude * sin(order * angle + phase).
 struct Wobble {
@@ -74,7 +74,7 @@ struct Drawing {
     double noise = 0.0;
     std::uint64_t seed = 1;
 };
-image::Raster drawing(const Drawing& spec);
+image::Raster drawing(const Drawing& made);
 
 // The strokes of a cross through a circle's centre, reaching `reach` radii
 // from it.
