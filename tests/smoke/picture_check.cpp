@@ -10,6 +10,8 @@
 // grid's light blue lines must fill it and stay within it. Prints what it
 // measured; exits 0 when all holds, 1 when not, 2 on bad usage.
 
+#include "picture_on_screen.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -20,9 +22,6 @@
 
 namespace {
 
-// The canvas's surround, around the picture where the picture is narrower.
-bool isSurround(QColor c) { return c.red() == 48 && c.green() == 48 && c.blue() == 48; }
-bool isSky(QColor c) { return c.red() < 24 && c.green() < 24 && c.blue() < 24; }
 bool isOutline(QColor c) { return c.red() > 200 && c.green() > 150 && c.green() < 235 && c.blue() < 110; }
 bool isGrid(QColor c) { return c.blue() > 180 && c.blue() - c.red() > 60; }
 
@@ -41,35 +40,25 @@ int main(int argc, char** argv)
     }
     const double width = std::atof(argv[2]), cx = std::atof(argv[4]), cy = std::atof(argv[5]),
                  r = std::atof(argv[6]);
-    // The canvas: the box of its surround, which the fitted picture leaves
-    // above and below it or to its sides, found as runs of its colour long
-    // enough that no text's grey pixels count. The side panel's dark text
-    // is outside it.
-    constexpr int run = 24;
-    QRect canvas;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0, length = 0; x < shot.width(); ++x) {
-            length = isSurround(shot.pixelColor(x, y)) ? length + 1 : 0;
-            if (length >= run)
-                canvas |= QRect(x - run + 1, y, run, 1);
-        }
-    QRect sky, outline;
-    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
-        for (int x = canvas.left(); x <= canvas.right(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (isSky(c))
-                sky |= QRect(x, y, 1, 1);
-            if (isOutline(c))
-                outline |= QRect(x, y, 1, 1);
-        }
-    if (sky.isEmpty() || outline.isEmpty()) {
-        std::printf("no picture (sky %dx%d) or no outline (%dx%d)\n", sky.width(), sky.height(), outline.width(),
-                    outline.height());
+    const std::optional<PictureOnScreen> shown = findPicture(shot, width);
+    if (!shown) {
+        std::printf("no picture found\n");
         return 1;
     }
-    // The sky reaches the picture's edges: its box is the picture's.
-    const double scale = sky.width() / width;
-    const double screenCx = sky.left() + (cx + 0.5) * scale, screenCy = sky.top() + (cy + 0.5) * scale;
+    const QRect canvas = shown->canvas;
+    QRect outline;
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
+        for (int x = canvas.left(); x <= canvas.right(); ++x)
+            if (isOutline(shot.pixelColor(x, y)))
+                outline |= QRect(x, y, 1, 1);
+    if (outline.isEmpty()) {
+        std::printf("no outline\n");
+        return 1;
+    }
+    const QRect sky = shown->picture;
+    const double scale = shown->scale;
+    const QPointF diskCentre = shown->at(cx, cy);
+    const double screenCx = diskCentre.x(), screenCy = diskCentre.y();
     const double screenR = r * scale;
     const QPointF centre = QRectF(outline).center();
     std::printf("picture at %d,%d scale %.4f; disk expected at %.1f,%.1f r %.1f, outline box centre %.1f,%.1f "

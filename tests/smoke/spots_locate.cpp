@@ -14,9 +14,10 @@
 // around it; exits 1 when no picture is found or a mark is missing, 2 on
 // bad usage.
 
+#include "picture_on_screen.h"
+
 #include <QColor>
 #include <QImage>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,8 +28,6 @@
 
 namespace {
 
-bool isSurround(QColor c) { return c.red() == 48 && c.green() == 48 && c.blue() == 48; }
-bool isSky(QColor c) { return c.red() < 24 && c.green() < 24 && c.blue() < 24; }
 // The orange of a spot's mark, not the grey disk's nor the grid's blue.
 bool isMark(QColor c) { return c.red() > 200 && c.green() > 120 && c.green() < 220 && c.blue() < 80; }
 
@@ -64,27 +63,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "spots-locate: cannot read %s\n", argv[1]);
         return 2;
     }
-    const double width = std::atof(argv[2]);
-    // The canvas: the box of its surround's long runs (text's grey pixels
-    // elsewhere come in short ones).
-    constexpr int run = 24;
-    QRect canvas;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0, length = 0; x < shot.width(); ++x) {
-            length = isSurround(shot.pixelColor(x, y)) ? length + 1 : 0;
-            if (length >= run)
-                canvas |= QRect(x - run + 1, y, run, 1);
-        }
-    QRect sky;
-    for (int y = canvas.top(); y <= canvas.bottom(); ++y)
-        for (int x = canvas.left(); x <= canvas.right(); ++x)
-            if (isSky(shot.pixelColor(x, y)))
-                sky |= QRect(x, y, 1, 1);
-    if (sky.isEmpty() || width <= 0) {
+    const std::optional<PictureOnScreen> shown = findPicture(shot, std::atof(argv[2]));
+    if (!shown) {
         std::fprintf(stderr, "spots-locate: no picture found\n");
         return 1;
     }
-    const double scale = sky.width() / width;
     bool allMarked = true;
     for (int i = 3; i < argc; ++i) {
         const QStringList xy = QString::fromLocal8Bit(argv[i]).split(u',');
@@ -92,8 +75,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "spots-locate: not a point: %s\n", argv[i]);
             return 2;
         }
-        const long x = std::lround(sky.left() + (xy[0].toDouble() + 0.5) * scale);
-        const long y = std::lround(sky.top() + (xy[1].toDouble() + 0.5) * scale);
+        const QPointF at = shown->at(xy[0].toDouble(), xy[1].toDouble());
+        const long x = std::lround(at.x());
+        const long y = std::lround(at.y());
         if (!marks) {
             std::printf("%ld %ld\n", x, y);
             continue;
