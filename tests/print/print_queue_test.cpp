@@ -298,6 +298,18 @@ protected:
         EXPECT_FALSE(QFile::exists(outputOf(queue)));
     }
 
+    // A print accepted in the dialog as it opens goes to the default queue
+    // and comes out: the program prints again after a failed command.
+    void expectAPrintOnTheDefaultQueue()
+    {
+        const QStringList jobsBefore = completedJobs(defaultQueue);
+        const DialogsSeen later = clickPrint([](QPrintDialog&) { return true; });
+        EXPECT_TRUE(later.errorBoxes.empty()) << later.errorBoxes.front().text.toStdString();
+        ASSERT_EQ(later.printDialogs.size(), 1u);
+        EXPECT_EQ(later.printDialogs[0].printer, defaultQueue);
+        EXPECT_FALSE(waitForPage(defaultQueue, jobsBefore).isEmpty());
+    }
+
     QStringList newJobs; // of the scheduler
 
     TForm1 form;
@@ -658,12 +670,7 @@ TEST_F(QueueTest, ASilentPrintServiceCostsAtMostTenSecondsAndAMessage)
 
     // The printer chosen in the dialog that could not print is not kept.
     setDiameter(QStringLiteral("100"));
-    const QStringList jobsBefore = completedJobs(defaultQueue);
-    const DialogsSeen later = clickPrint([](QPrintDialog&) { return true; });
-    EXPECT_TRUE(later.errorBoxes.empty()) << later.errorBoxes.front().text.toStdString();
-    ASSERT_EQ(later.printDialogs.size(), 1u);
-    EXPECT_EQ(later.printDialogs[0].printer, defaultQueue);
-    EXPECT_FALSE(waitForPage(defaultQueue, jobsBefore).isEmpty());
+    expectAPrintOnTheDefaultQueue();
 }
 
 // What was chosen in the dialog goes before Print is pressed: the print is
@@ -716,10 +723,5 @@ TEST_F(QueueTest, APrintThatCannotBeSentSaysWhy)
     }
 
     // The scheduler that came back prints.
-    const QStringList jobsBefore = completedJobs(defaultQueue);
-    const DialogsSeen later = clickPrint([](QPrintDialog&) { return true; });
-    EXPECT_TRUE(later.errorBoxes.empty()) << later.errorBoxes.front().text.toStdString();
-    ASSERT_EQ(later.printDialogs.size(), 1u);
-    EXPECT_EQ(later.printDialogs[0].printer, defaultQueue);
-    EXPECT_FALSE(waitForPage(defaultQueue, jobsBefore).isEmpty());
+    expectAPrintOnTheDefaultQueue();
 }
