@@ -1,5 +1,7 @@
 #include "sun_pictures.h"
 
+#include "synthetic_sun.h"
+
 #include <exiv2/exiv2.hpp>
 
 #include <QFile>
@@ -7,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <stdexcept>
 
 namespace sun_pictures {
@@ -17,48 +18,31 @@ namespace {
 constexpr double centreGrey = 235.0;
 constexpr double skyGrey = 8.0;
 constexpr double limbDarkening = 0.6;
-// The limb's pixels are covered in proportion, sampled this many times
-// across and down.
-constexpr int edgeSamples = 8;
-
-double brightnessAt(double x, double y, const image::Disk& disk)
-{
-    const double r = std::hypot(x - disk.cx, y - disk.cy) / disk.radius;
-    if (r >= 1.0)
-        return skyGrey;
-    const double mu = std::sqrt(1.0 - r * r);
-    return skyGrey + (centreGrey - skyGrey) * (1.0 - limbDarkening * (1.0 - mu));
-}
+// The spots' share of the disk's light.
+constexpr double spotFactor = 0.3;
 
 } // namespace
 
 QImage photo(QSize size, const image::Disk& disk, double noise, unsigned seed)
 {
+    synthetic::Photo made;
+    made.width = size.width();
+    made.height = size.height();
+    made.disk = disk;
+    made.centre = centreGrey - skyGrey;
+    made.sky = skyGrey;
+    made.u1 = limbDarkening;
+    // Two spots, at a third of the radius left of the centre and below it.
+    made.patches = {{disk.cx - disk.radius / 3, disk.cy, disk.radius / 40, spotFactor},
+                    {disk.cx + disk.radius / 5, disk.cy + disk.radius / 2.5, disk.radius / 60, spotFactor}};
+    made.noise = noise;
+    made.seed = seed;
+    const image::Raster light = synthetic::photo(made);
     QImage picture(size, QImage::Format_Grayscale8);
-    std::mt19937 random(seed);
-    std::normal_distribution<double> grain(0.0, noise);
-    // Two spots, at a third of the radius left and below the centre.
-    const image::Disk spots[] = {{disk.cx - disk.radius / 3, disk.cy, disk.radius / 40},
-                                 {disk.cx + disk.radius / 5, disk.cy + disk.radius / 2.5, disk.radius / 60}};
     for (int y = 0; y < size.height(); ++y) {
         uchar* line = picture.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const double r = std::hypot(x - disk.cx, y - disk.cy);
-            double value = 0.0;
-            if (std::fabs(r - disk.radius) < 1.0) {
-                for (int i = 0; i < edgeSamples; ++i)
-                    for (int j = 0; j < edgeSamples; ++j)
-                        value += brightnessAt(x - 0.5 + (i + 0.5) / edgeSamples, y - 0.5 + (j + 0.5) / edgeSamples,
-                                              disk);
-                value /= edgeSamples * edgeSamples;
-            } else {
-                value = brightnessAt(x, y, disk);
-            }
-            for (const image::Disk& spot : spots)
-                if (std::hypot(x - spot.cx, y - spot.cy) < spot.radius)
-                    value *= 0.3;
-            line[x] = static_cast<uchar>(std::clamp(std::lround(value + grain(random)), 0L, 255L));
-        }
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = static_cast<uchar>(std::clamp(std::lround(light.at(x, y)), 0L, 255L));
     }
     return picture;
 }

@@ -11,10 +11,10 @@
 
 namespace sun_pictures {
 
-// A photo of the Sun through a white-light filter: a limb-darkened disk
-// (brightness 1 - 0.6 (1 - mu) of the centre's) on a dark sky, the limb's
-// pixels covered in proportion, with Gaussian noise of `noise` grey levels
-// and two dark spots. 8-bit grey.
+// A photo of the Sun through a white-light filter, made by synthetic::photo:
+// a limb-darkened disk (brightness 1 - 0.6 (1 - mu) of the centre's) on a
+// dark sky, the limb's pixels covered in proportion, with Gaussian noise of
+// `noise` grey levels and two dark spots. 8-bit grey.
 QImage photo(QSize size, const image::Disk& disk, double noise = 2.0, unsigned seed = 1);
 
 // A scan of a pencil drawing: a grey circle `lineWidth` pixels wide on
