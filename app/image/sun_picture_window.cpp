@@ -5,6 +5,7 @@
 #include "observation/sun_position_text.h"
 #include "observation/time_entry.h"
 #include "paint/fonts.h"
+#include "view/named_widget.h"
 #include "view/window_placement.h"
 
 #include <QCheckBox>
@@ -30,13 +31,6 @@ constexpr int panelWidth = 360;
 constexpr QSize firstSize(1600, 1000);
 // The grab distance of a limb point, in widget pixels.
 constexpr double grabPixels = 8.0;
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* valueLabel(const char* name)
 {

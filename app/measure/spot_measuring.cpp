@@ -11,6 +11,7 @@
 #include "measure/spot_texts.h"
 #include "measurement_csv.h"
 #include "nearest_group.h"
+#include "view/named_widget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,13 +45,6 @@ enum Column { nameColumn, latColumn, cmdColumn, carrColumn, radiiColumn, paColum
 // (-1 on a group's row).
 constexpr int groupRole = Qt::UserRole;
 constexpr int spotRole = Qt::UserRole + 1;
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* countLabel(const char* name)
 {

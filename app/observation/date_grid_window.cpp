@@ -14,6 +14,7 @@
 #include "print/printing.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
+#include "view/named_widget.h"
 #include "view/window_placement.h"
 #include "view/zoom_view.h"
 
@@ -40,13 +41,6 @@ constexpr int smallestDrawingHeight = 200;
 // The size it opens at where the screen has room: the grid of the default
 // 250 mm disk fitted at about 74 dots per inch.
 constexpr QSize firstSize(820, 1000);
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The proposed file name: the instant in UT and the diameter, and the view
 // when it is the projection, e.g. "sit-2026-03-06-0000UT-100mm".

@@ -6,6 +6,7 @@
 #include "observation/time_entry.h"
 #include "paint/fonts.h"
 #include "sun_orientation.h"
+#include "view/named_widget.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,12 +25,6 @@ constexpr int explanationWidth = 470;
 // The dynamic property of the dialog's parent that keeps the instant the
 // dialog last showed, so that it lasts as long as that window does.
 constexpr const char* shownInstantProperty = "sunPositionDialogInstant";
-
-QLabel* named(QLabel* label, const char* name)
-{
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 // A value in bold, right-aligned so that the degrees line up at their commas.
 QLabel* valueLabel(const char* name)

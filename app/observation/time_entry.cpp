@@ -2,6 +2,7 @@
 
 #include "observation/observation_time.h"
 #include "observation/typed_time.h"
+#include "view/named_widget.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -24,13 +25,6 @@ namespace {
 
 // The longest text the field is made wide enough for.
 constexpr const char* widestTime = "31. 12. 2100 23:59:59";
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QDateTime currentMinute()
 {

@@ -9,6 +9,7 @@
 #include "paint/fonts.h"
 #include "sheets/sheet_set.h"
 #include "sheets/sheet_set_writer.h"
+#include "view/named_widget.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,13 +34,6 @@ namespace {
 constexpr int defaultLineIndex = 2;
 // The longest step offered: a sheet a year.
 constexpr int longestStepDays = 366;
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QDateEdit* dateEdit(const char* name)
 {
