@@ -3,21 +3,10 @@
 // A spot's position and the day's counts as the window "Snímek Slunce"
 // shows them: Czech, with a decimal comma and a true minus sign.
 
+#include "command/czech_number.h"
 #include "spot_position.h"
 
 #include <QString>
-
-// A value with `decimals` decimals, a decimal comma and a minus sign
-// (U+2212); no sign on a value that rounds to zero.
-QString czechFixed(double value, int decimals);
-
-// An angle of 0 <= value < 360 in the same form, where a value that rounds
-// up to 360 reads 0: Carrington longitudes and position angles.
-QString czechAngle360(double value, int decimals);
-
-// The same with a plus sign on a positive value: latitudes and longitudes
-// from the central meridian.
-QString czechSigned(double value, int decimals);
 
 // The decimals the window shows: a hundredth of a degree is some 120 km on
 // the Sun, below what a picture tells.
