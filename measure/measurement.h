@@ -102,6 +102,8 @@ private:
     Edit transferSpot(const TransferSpot& e);
 
     Group& existingGroup(int number);
+    // Where the group with this number is, or would go.
+    std::vector<Group>::const_iterator placeOf(int number) const;
 
     std::vector<Group> groups_;
 };
