@@ -361,7 +361,7 @@ void readFormat(const Json& file)
     check(version != file.end(), "chybí " + field("version") + ".");
     check(version->is_number_integer(), field("version") + " není celé číslo.");
     if (version->is_number_unsigned() && version->get<std::uint64_t>() > measurementFileVersion)
-        throw MeasurementFileError(Fault::damaged, "Soubor měření je z novější verze programu (verze " +
+        throw MeasurementFileError(Fault::newer, "Soubor měření je z novější verze programu (verze " +
                                                        std::to_string(version->get<std::uint64_t>()) +
                                                        "); tento program čte verzi " +
                                                        std::to_string(measurementFileVersion) + ".");
