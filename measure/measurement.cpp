@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -189,6 +190,19 @@ Edit moveSpotToGroup(const Measurement& measurement, int from, std::size_t index
     if (from == to && place > 0)
         --place;
     return TransferSpot{from, index, to, place};
+}
+
+std::vector<Edit> leavingNoEmptyGroup(const Measurement& measurement, const Edit& edit)
+{
+    std::vector<Edit> edits{edit};
+    std::optional<int> left;
+    if (const auto* e = std::get_if<RemoveSpot>(&edit))
+        left = e->group;
+    else if (const auto* e = std::get_if<TransferSpot>(&edit); e && e->fromGroup != e->toGroup)
+        left = e->fromGroup;
+    if (const Group* g = left ? measurement.group(*left) : nullptr; g && g->spots.size() == 1)
+        edits.push_back(RemoveGroup{*left});
+    return edits;
 }
 
 } // namespace measure

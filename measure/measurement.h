@@ -120,4 +120,10 @@ Edit addGroup(const Measurement& measurement, const image::PicturePoint& at);
 Edit addSpot(const Measurement& measurement, int group, const image::PicturePoint& at);
 Edit moveSpotToGroup(const Measurement& measurement, int from, std::size_t index, int to);
 
+// An edit with what it implies: a spot removed from its group, or moved to
+// another, takes along the group it leaves empty, as a group is the spots
+// the observer placed in it. Returns the edit, followed by the removal of
+// that group where there is one; apply() judges whether they fit.
+std::vector<Edit> leavingNoEmptyGroup(const Measurement& measurement, const Edit& edit);
+
 } // namespace measure

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -110,13 +110,25 @@ protected:
     // Selects the table's row of a group (spot -1) or of one of its spots.
     void select(int group, int spot)
     {
-        auto* table = control<QTreeWidget>("spotsTable");
-        for (QTreeWidgetItemIterator it(table); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == group && (*it)->data(0, Qt::UserRole + 1).toInt() == spot) {
-                table->setCurrentItem(*it);
-                return;
+        auto* table = control<QTreeView>("spotsTable");
+        const QAbstractItemModel* model = table->model();
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex groupRow = model->index(g, 0);
+            for (int s = -1; s < model->rowCount(groupRow); ++s) {
+                const QModelIndex row = s < 0 ? groupRow : model->index(s, 0, groupRow);
+                if (row.data(Qt::UserRole).toInt() == group && row.data(Qt::UserRole + 1).toInt() == spot) {
+                    table->setCurrentIndex(row);
+                    return;
+                }
             }
+        }
         ADD_FAILURE() << "no row for group " << group << " spot " << spot;
+    }
+    // The text of a column of the first spot of the table's g-th group.
+    QString firstSpotCell(int g, int column) const
+    {
+        const QAbstractItemModel* model = control<QTreeView>("spotsTable")->model();
+        return model->index(0, column, model->index(g, 0)).data().toString();
     }
 
     // The measurement in the picture's file in the data folder.
@@ -475,19 +487,18 @@ TEST_F(SpotMeasuringTest, CountsAndTableFollowTheOrientation)
     EXPECT_EQ(text("countGn"), QStringLiteral("2"));
     EXPECT_EQ(text("countFn"), QStringLiteral("3"));
     EXPECT_EQ(text("countGs"), QStringLiteral("0"));
-    auto* table = control<QTreeWidget>("spotsTable");
-    const auto spotRow = [&] { return table->topLevelItem(0)->child(0); };
-    EXPECT_EQ(spotRow()->text(6).left(1), QStringLiteral("N"));
+    const auto location = [&] { return firstSpotCell(0, 6); };
+    EXPECT_EQ(location().left(1), QStringLiteral("N"));
     // Turned upside down, the same points of the picture lie in the south.
     window->setNorth(180.0);
     EXPECT_EQ(text("countGn"), QStringLiteral("0"));
     EXPECT_EQ(text("countGs"), QStringLiteral("2"));
     EXPECT_EQ(text("countFs"), QStringLiteral("3"));
     EXPECT_EQ(text("countR"), QStringLiteral("23"));
-    EXPECT_EQ(spotRow()->text(6).left(1), QStringLiteral("S"));
+    EXPECT_EQ(location().left(1), QStringLiteral("S"));
     const measure::SpotPosition p = *measure::spotPosition(
         {view(), window->facts().inPicture->l0Deg, window->facts().inPicture->carringtonRotation}, n);
-    EXPECT_EQ(spotRow()->text(6), QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
+    EXPECT_EQ(location(), QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
     // The orientation is part of the file saved.
     EXPECT_EQ(measure::readMeasurementFile(readAll(measuring->storagePath()).toStdString(),
                                            fileSha256(picturePath).toStdString())
@@ -501,14 +512,14 @@ TEST_F(SpotMeasuringTest, TheTableIsComputedAgainForEveryChangeOfTimeDiskAndOrie
     measuring->setMode(SpotMeasuring::Mode::group);
     const PicturePoint a = click(at(20.0, -60.0));
     const PicturePoint b = click(at(-10.0, 30.0));
-    auto* table = control<QTreeWidget>("spotsTable");
+    const QAbstractItemModel* table = control<QTreeView>("spotsTable")->model();
     // The rows of the two spots as the window shows them, and as the core
     // reads the same points with the window's facts as they are now.
     const auto shown = [&] {
         QStringList cells;
-        for (int g = 0; g < table->topLevelItemCount(); ++g)
+        for (int g = 0; g < table->rowCount(); ++g)
             for (int c = 1; c < table->columnCount(); ++c)
-                cells << table->topLevelItem(g)->child(0)->text(c);
+                cells << firstSpotCell(g, c);
         return cells;
     };
     const auto expected = [&] {
