@@ -5,6 +5,10 @@
 DecimalBox::DecimalBox(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
+    // A value is taken when it is entered (Enter, leaving the field, the
+    // arrows), never from what is half typed: "400" would pass through 40,
+    // and "35,5.1" through 35,5, before it is refused.
+    setKeyboardTracking(false);
 }
 
 QString DecimalBox::typedNumber(const QString& text) const

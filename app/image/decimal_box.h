@@ -6,10 +6,11 @@
 // "35,5" and "35.5" are the same value whatever the locale (the Czech
 // locale's own field would read "35.5" as 355, the point being its digit
 // group separator), and the value is shown with a decimal comma and a true
-// minus sign (see command/czech_number.h). A text that is not a number
-// within the range is never taken for another one: the field keeps it while
-// it is typed, and on Enter or leaving the field goes back to its value and
-// emits refused() with the text, for the window to say why.
+// minus sign (see command/czech_number.h). A value is taken when it is
+// entered (Enter, leaving the field, the arrows). A text that is not a
+// number within the range is never taken for another one: the field keeps
+// it while it is typed, and on Enter or leaving the field goes back to its
+// value and emits refused() with the text, for the window to say why.
 class DecimalBox : public QDoubleSpinBox {
     Q_OBJECT
 

@@ -87,6 +87,9 @@ void OrientationSection::showSky(const image::SkyOrientation& sky)
 {
     const QSignalBlocker quietNorth(north_);
     const QSignalBlocker quietMirrored(mirrored_);
-    north_->setValue(sky.northDeg);
+    // Not while the same value is being typed: setting it would rewrite
+    // the text under the cursor ("35," to "35,0°").
+    if (north_->value() != sky.northDeg)
+        north_->setValue(sky.northDeg);
     mirrored_->setChecked(sky.mirrored);
 }

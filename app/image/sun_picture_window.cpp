@@ -92,6 +92,8 @@ void SunPictureWindow::buildControls()
     sidePanel_->setWidget(panel);
     sidePanel_->setWidgetResizable(true);
     sidePanel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A scroll bar that came and went would narrow and widen every row.
+    sidePanel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     addSection(nullptr);
 
     auto* layout = new QHBoxLayout(this);

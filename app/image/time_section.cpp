@@ -17,6 +17,10 @@ namespace {
 // it: the longest message, a camera's zone with its offset, takes three.
 constexpr int sourceLines = 2;
 constexpr int noteLines = 3;
+// The lines kept besides for the time entry's own line under the field,
+// which says what a typed time means or what is wrong with it in one to
+// four lines.
+constexpr int entryNoteLines = 3;
 
 // The desktop's zone first, then UTC and the places of the zone database.
 void fillZones(QComboBox* box)
@@ -56,11 +60,24 @@ TimeSection::TimeSection()
     layout->addWidget(cameraZone_);
     layout->addWidget(useGivenTime_);
     layout->addWidget(entry_);
+    layout->addStretch(1);
 
     connect(cameraZone_, &QComboBox::currentIndexChanged, this,
             [this] { emit cameraZoneChosen(QTimeZone(cameraZone_->currentData().toByteArray())); });
     connect(useGivenTime_, &QCheckBox::toggled, this, &TimeSection::givenTimeUsed);
     connect(entry_, &TimeEntry::instantChanged, this, &TimeSection::timeEntered);
+}
+
+void TimeSection::showEvent(QShowEvent* event)
+{
+    // Once the section has its font: as tall as it is with room for the
+    // entry's line to grow, so that the sections below stay while a time
+    // is typed.
+    if (!heightKept_) {
+        heightKept_ = true;
+        setMinimumHeight(sizeHint().height() + entryNoteLines * fontMetrics().lineSpacing());
+    }
+    QGroupBox::showEvent(event);
 }
 
 void TimeSection::show(const SunPictureFacts& facts)

@@ -30,6 +30,9 @@ public:
     // The instant the entry shows, in UTC.
     QDateTime enteredInstant() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     void cameraZoneChosen(const QTimeZone& zone);
     void givenTimeUsed(bool used);
@@ -44,4 +47,5 @@ private:
     QComboBox* cameraZone_ = nullptr;
     QCheckBox* useGivenTime_ = nullptr;
     TimeEntry* entry_ = nullptr;
+    bool heightKept_ = false;
 };
