@@ -9,10 +9,16 @@
 
 namespace {
 
-// A row's internal id: 0 for a group's row, the group's number for a row
-// under it. Numbers stay with their groups while others come and go, so a
-// row's parent is found again after any edit.
-constexpr quintptr groupRowId = 0;
+// A row's internal id: the group's number for a spot's row, and the number
+// beyond groupRowTag for the group's own row. Numbers stay with their groups
+// while others come and go, so a row's parent is found again after any
+// edit. Ids that differ in their low bits keep Qt's hash of persistent
+// indexes (the tree's expanded groups) spread: with one id for every group
+// row, closing a window with thousands of groups took minutes.
+constexpr quintptr groupRowTag = quintptr(1) << 20;
+
+quintptr groupRowId(int number) { return groupRowTag + static_cast<quintptr>(number); }
+bool isGroupRow(const QModelIndex& index) { return index.internalId() >= groupRowTag; }
 
 // "2 skvrny", Czech plural.
 QString spotsText(std::size_t n)
@@ -60,7 +66,7 @@ int SpotsTableModel::groupRow(int number) const
 
 QModelIndex SpotsTableModel::groupIndex(int number) const
 {
-    return measurement_.group(number) ? createIndex(groupRow(number), 0, groupRowId) : QModelIndex();
+    return measurement_.group(number) ? createIndex(groupRow(number), 0, groupRowId(number)) : QModelIndex();
 }
 
 QModelIndex SpotsTableModel::spotIndex(int group, std::size_t index) const
@@ -154,8 +160,10 @@ QModelIndex SpotsTableModel::index(int row, int column, const QModelIndex& paren
         return {};
     const std::vector<measure::Group>& groups = measurement_.groups();
     if (!parent.isValid())
-        return row < static_cast<int>(groups.size()) ? createIndex(row, column, groupRowId) : QModelIndex();
-    if (parent.internalId() != groupRowId || parent.row() >= static_cast<int>(groups.size()))
+        return row < static_cast<int>(groups.size())
+                   ? createIndex(row, column, groupRowId(groups[static_cast<std::size_t>(row)].number))
+                   : QModelIndex();
+    if (!isGroupRow(parent) || parent.row() >= static_cast<int>(groups.size()))
         return {};
     const measure::Group& group = groups[static_cast<std::size_t>(parent.row())];
     return row < static_cast<int>(group.spots.size())
@@ -165,16 +173,17 @@ QModelIndex SpotsTableModel::index(int row, int column, const QModelIndex& paren
 
 QModelIndex SpotsTableModel::parent(const QModelIndex& child) const
 {
-    if (!child.isValid() || child.internalId() == groupRowId)
+    if (!child.isValid() || isGroupRow(child))
         return {};
-    return createIndex(groupRow(static_cast<int>(child.internalId())), 0, groupRowId);
+    const int number = static_cast<int>(child.internalId());
+    return createIndex(groupRow(number), 0, groupRowId(number));
 }
 
 int SpotsTableModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return static_cast<int>(measurement_.groups().size());
-    if (parent.column() != 0 || parent.internalId() != groupRowId)
+    if (parent.column() != 0 || !isGroupRow(parent))
         return 0;
     return static_cast<int>(measurement_.groups()[static_cast<std::size_t>(parent.row())].spots.size());
 }
@@ -185,9 +194,8 @@ QVariant SpotsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const bool groupRow = index.internalId() == groupRowId;
-    const int number = groupRow ? measurement_.groups()[static_cast<std::size_t>(index.row())].number
-                                : static_cast<int>(index.internalId());
+    const bool groupRow = isGroupRow(index);
+    const int number = static_cast<int>(groupRow ? index.internalId() - groupRowTag : index.internalId());
     const int spot = groupRow ? -1 : index.row();
     if (role == groupRole)
         return number;
