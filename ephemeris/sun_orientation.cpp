@@ -147,16 +147,21 @@ double positionAngleOfAxis(const Vector& pole, const Earth& earth, const Terrest
     return degrees(eraPas(c.ra, c.dec, n.ra, n.dec));
 }
 
-// The Carrington longitude of the sub-Earth point: the Earth's longitude in
-// the Sun's equator from the node, less the prime meridian's angle at the
-// time the light seen from the Earth left the Sun's nearest point.
-double carringtonLongitudeOfEarth(const Vector& pole, const Earth& earth, const TerrestrialTime& tt)
+// The Earth's longitude in the Sun's equator from the node, in axes that do
+// not turn with the Sun.
+double longitudeOfEarthFromNode(const Vector& pole, const Earth& earth)
 {
     const Vector node = solarEquatorNode();
     Vector ninetyEast; // in the Sun's equator, 90 degrees on from the node
     eraPxp(const_cast<double*>(pole.v), const_cast<double*>(node.v), ninetyEast.v);
-    const double longitudeFromNode = degrees(std::atan2(dot(earth.position, ninetyEast), dot(earth.position, node)));
+    return normalizedDegrees(degrees(std::atan2(dot(earth.position, ninetyEast), dot(earth.position, node))));
+}
 
+// The Carrington longitude of the sub-Earth point: the Earth's longitude in
+// the Sun's equator from the node, less the prime meridian's angle at the
+// time the light seen from the Earth left the Sun's nearest point.
+double carringtonLongitudeOfEarth(double longitudeFromNode, const Earth& earth, const TerrestrialTime& tt)
+{
     const double distance = std::sqrt(dot(earth.position, earth.position));
     const double lightTime = (distance - sunRadius) * ERFA_AULT / ERFA_DAYSEC; // days
     const double days = (tt.whole - ERFA_DJ00) + tt.part - lightTime;
@@ -173,21 +178,41 @@ double carringtonRotationNumber(const TerrestrialTime& tt, double l0)
     return std::round(estimate - fraction) + fraction;
 }
 
+// Everything of the Sun's frame but P, for an instant whose Earth is known.
+SunFrame frameOf(const TerrestrialTime& tt, const Earth& earth, const Vector& pole)
+{
+    SunFrame frame;
+    frame.ttDays = (tt.whole - ERFA_DJ00) + tt.part;
+    frame.b0 = heliographicLatitudeOfEarth(pole, earth);
+    frame.earthLongitude = longitudeOfEarthFromNode(pole, earth);
+    frame.l0 = carringtonLongitudeOfEarth(frame.earthLongitude, earth, tt);
+    frame.distanceAu = std::sqrt(dot(earth.position, earth.position));
+    frame.dubiousYear = tt.dubiousYear || earth.outsideEphemeris;
+    return frame;
+}
+
 } // namespace
+
+SunFrame sunFrame(const UtcInstant& utc)
+{
+    const TerrestrialTime tt = terrestrialTime(utc);
+    return frameOf(tt, earthAt(tt), solarNorthPole());
+}
 
 SunOrientation sunOrientation(const UtcInstant& utc)
 {
     const TerrestrialTime tt = terrestrialTime(utc);
     const Earth earth = earthAt(tt);
     const Vector pole = solarNorthPole();
+    const SunFrame frame = frameOf(tt, earth, pole);
 
     SunOrientation sun;
-    sun.b0 = heliographicLatitudeOfEarth(pole, earth);
+    sun.b0 = frame.b0;
     sun.p = positionAngleOfAxis(pole, earth, tt);
-    sun.l0 = carringtonLongitudeOfEarth(pole, earth, tt);
+    sun.l0 = frame.l0;
     sun.carringtonRotation = carringtonRotationNumber(tt, sun.l0);
-    sun.distanceAu = std::sqrt(dot(earth.position, earth.position));
-    sun.dubiousYear = tt.dubiousYear || earth.outsideEphemeris;
+    sun.distanceAu = frame.distanceAu;
+    sun.dubiousYear = frame.dubiousYear;
     return sun;
 }
 

@@ -92,4 +92,35 @@ public:
 // Throws EphemerisError for an instant that ERFA refuses.
 SunOrientation sunOrientation(const UtcInstant& utc);
 
+// The Sun's heliographic frame seen from the Earth's centre at an instant:
+// what places a feature of the Sun's surface on the disk, without the
+// position angle P (whose precession and nutation cost most of
+// sunOrientation's time). The same model and values as SunOrientation.
+//
+//   ttDays          the instant in Terrestrial Time, days from J2000.0 TT
+//                   (a double keeps it to some 10 microseconds)
+//   b0              heliographic latitude of the Earth, as SunOrientation's
+//   l0              Carrington longitude of the centre of the disk, as
+//                   SunOrientation's; 0 <= l0 < 360
+//   earthLongitude  the Earth's longitude in the Sun's equator, from the
+//                   ascending node of that equator on the ICRS equator, in
+//                   axes fixed in space (not turning with the Sun), growing
+//                   in the sense of the Sun's rotation; 0 <= value < 360. A
+//                   point of the Sun's surface at this inertial longitude
+//                   lies on the central meridian.
+//   distanceAu      the Earth's distance from the Sun's centre, au
+//   dubiousYear     as SunOrientation's
+struct SunFrame {
+    double ttDays = 0.0;
+    double b0 = 0.0;
+    double l0 = 0.0;
+    double earthLongitude = 0.0;
+    double distanceAu = 1.0;
+    bool dubiousYear = false;
+};
+
+// The Sun's frame at an instant in UTC. Throws EphemerisError for an instant
+// that ERFA refuses.
+SunFrame sunFrame(const UtcInstant& utc);
+
 } // namespace ephemeris
