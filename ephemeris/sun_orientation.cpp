@@ -18,7 +18,6 @@ namespace {
 constexpr double poleRightAscension = 286.13; // degrees
 constexpr double poleDeclination = 63.87;     // degrees
 constexpr double meridianAtJ2000 = 84.176;    // degrees at J2000.0
-constexpr double siderealRate = 14.1844;      // degrees per day
 
 // The IAU's nominal solar radius (2015 Resolution B3), in au: light leaves the point nearest the
 // Earth that much earlier than the centre.
@@ -165,7 +164,7 @@ double carringtonLongitudeOfEarth(double longitudeFromNode, const Earth& earth, 
     const double distance = std::sqrt(dot(earth.position, earth.position));
     const double lightTime = (distance - sunRadius) * ERFA_AULT / ERFA_DAYSEC; // days
     const double days = (tt.whole - ERFA_DJ00) + tt.part - lightTime;
-    const double meridian = normalizedDegrees(meridianAtJ2000 + siderealRate * days);
+    const double meridian = normalizedDegrees(meridianAtJ2000 + carringtonRate * days);
     return normalizedDegrees(longitudeFromNode - meridian);
 }
 

@@ -68,6 +68,10 @@ struct SunOrientation {
 inline constexpr double solarRadiusKm = 695700.0;
 inline constexpr double auKm = 149597870.7;
 
+// The Carrington rate of the Sun's rotation, the IAU's rate of its prime
+// meridian, in degrees a day (sidereal).
+inline constexpr double carringtonRate = 14.1844;
+
 // An instant that ERFA refuses: a field out of its range, a day past the
 // month's end, or a 60th second on a day without a leap second. what() says
 // which field.
