@@ -57,16 +57,6 @@ double signedDegrees(double angle)
     return a == -180.0 ? 180.0 : a;
 }
 
-// An angle in degrees brought into [0, 360); a tiny negative remainder that
-// rounds up to 360 is 0.
-double degrees360(double angle)
-{
-    double a = std::fmod(angle, 360.0);
-    if (a < 0.0)
-        a += 360.0;
-    return a < 360.0 ? a : 0.0;
-}
-
 } // namespace
 
 RotationCoefficients rotationCoefficients(RotationLaw law)
@@ -104,7 +94,7 @@ std::optional<RotatedFeature> rotateFeature(const SunFrame& from, double latDeg,
     RotatedFeature feature;
     feature.latDeg = latDeg;
     feature.cmdDeg = signedDegrees(inertialLongitude - to.earthLongitude);
-    feature.carringtonDeg = degrees360(to.l0 + feature.cmdDeg);
+    feature.carringtonDeg = carringtonLongitude(to, feature.cmdDeg);
 
     // The surface seen from a distance D reaches to the angle arccos(R/D)
     // from the sub-Earth point.

@@ -181,7 +181,7 @@ double carringtonRotationNumber(const TerrestrialTime& tt, double l0)
 SunFrame frameOf(const TerrestrialTime& tt, const Earth& earth, const Vector& pole)
 {
     SunFrame frame;
-    frame.ttDays = (tt.whole - ERFA_DJ00) + tt.part;
+    frame.ttDays = daysFromJ2000(tt);
     frame.b0 = heliographicLatitudeOfEarth(pole, earth);
     frame.earthLongitude = longitudeOfEarthFromNode(pole, earth);
     frame.l0 = carringtonLongitudeOfEarth(frame.earthLongitude, earth, tt);
@@ -197,6 +197,8 @@ SunFrame sunFrame(const UtcInstant& utc)
     const TerrestrialTime tt = terrestrialTime(utc);
     return frameOf(tt, earthAt(tt), solarNorthPole());
 }
+
+double carringtonLongitude(const SunFrame& frame, double cmdDeg) { return normalizedDegrees(frame.l0 + cmdDeg); }
 
 SunOrientation sunOrientation(const UtcInstant& utc)
 {

@@ -127,4 +127,9 @@ struct SunFrame {
 // that ERFA refuses.
 SunFrame sunFrame(const UtcInstant& utc);
 
+// The Carrington longitude of a point of the disk at a frame's instant: L0
+// plus its longitude from the central meridian (degrees, positive west),
+// brought into 0 <= value < 360.
+double carringtonLongitude(const SunFrame& frame, double cmdDeg);
+
 } // namespace ephemeris
