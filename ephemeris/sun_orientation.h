@@ -102,7 +102,7 @@ SunOrientation sunOrientation(const UtcInstant& utc);
 // sunOrientation's time). The same model and values as SunOrientation.
 //
 //   ttDays          the instant in Terrestrial Time, days from J2000.0 TT
-//                   (a double keeps it to some 10 microseconds)
+//                   (a double keeps it to a microsecond from 1950 to 2100)
 //   b0              heliographic latitude of the Earth, as SunOrientation's
 //   l0              Carrington longitude of the centre of the disk, as
 //                   SunOrientation's; 0 <= l0 < 360
