@@ -163,7 +163,7 @@ double carringtonLongitudeOfEarth(double longitudeFromNode, const Earth& earth, 
 {
     const double distance = std::sqrt(dot(earth.position, earth.position));
     const double lightTime = (distance - sunRadius) * ERFA_AULT / ERFA_DAYSEC; // days
-    const double days = (tt.whole - ERFA_DJ00) + tt.part - lightTime;
+    const double days = daysFromJ2000(tt) - lightTime;
     const double meridian = normalizedDegrees(meridianAtJ2000 + carringtonRate * days);
     return normalizedDegrees(longitudeFromNode - meridian);
 }

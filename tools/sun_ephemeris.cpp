@@ -46,6 +46,14 @@ std::string fixed4(double value)
     return text;
 }
 
+// The warning for an instant given as `text` whose date ERFA cannot vouch
+// for; the values are printed all the same.
+void warnOfDubiousDate(std::string_view text)
+{
+    std::cerr << "sun-ephemeris: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of " << text
+              << "; a missing leap second moves L0 by 0.0002 degree\n";
+}
+
 // A latitude and a longitude from the central meridian as --rotate takes
 // them: two decimal numbers (a point as the decimal sign, whatever the
 // locale) with a comma between them, each finite and within its range.
@@ -94,8 +102,7 @@ std::optional<ephemeris::SunFrame> frameAt(std::string_view option, std::string_
         return std::nullopt;
     }
     if (frame.dubiousYear)
-        std::cerr << "sun-ephemeris: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of "
-                  << text << "; a missing leap second moves L0 by 0.0002 degree\n";
+        warnOfDubiousDate(text);
     return frame;
 }
 
@@ -124,7 +131,7 @@ int rotate(int argc, char** argv)
         *slot = argv[i + 1];
     }
     if (!from || !point || !to)
-        return fail("--rotate needs --utc, --rotate and --to");
+        return fail("--utc, --rotate and --to are all needed");
     const std::optional<SurfacePoint> feature = parseSurfacePoint(*point);
     if (!feature)
         return fail("--rotate needs LAT,CMD: a latitude of -90 to 90 and a longitude of -180 to 180 degrees, "
@@ -168,8 +175,7 @@ int main(int argc, char** argv)
         return fail(std::string("refused instant ") + argv[2] + ": " + e.what());
     }
     if (sun.dubiousYear)
-        std::cerr << "sun-ephemeris: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of "
-                  << argv[2] << "; a missing leap second moves L0 by 0.0002 degree\n";
+        warnOfDubiousDate(argv[2]);
 
     const std::string line = "B0 " + fixed4(sun.b0) + " P " + fixed4(sun.p) + " L0 " + fixed4(sun.l0) + " CR " +
                              fixed4(sun.carringtonRotation) + '\n';
