@@ -68,6 +68,10 @@ struct SunOrientation {
 inline constexpr double solarRadiusKm = 695700.0;
 inline constexpr double auKm = 149597870.7;
 
+// The Carrington rate of the Sun's rotation, the IAU's rate of its prime
+// meridian, in degrees a day (sidereal).
+inline constexpr double carringtonRate = 14.1844;
+
 // An instant that ERFA refuses: a field out of its range, a day past the
 // month's end, or a 60th second on a day without a leap second. what() says
 // which field.
@@ -91,5 +95,41 @@ public:
 //
 // Throws EphemerisError for an instant that ERFA refuses.
 SunOrientation sunOrientation(const UtcInstant& utc);
+
+// The Sun's heliographic frame seen from the Earth's centre at an instant:
+// what places a feature of the Sun's surface on the disk, without the
+// position angle P (whose precession and nutation cost most of
+// sunOrientation's time). The same model and values as SunOrientation.
+//
+//   ttDays          the instant in Terrestrial Time, days from J2000.0 TT
+//                   (a double keeps it to a microsecond from 1950 to 2100)
+//   b0              heliographic latitude of the Earth, as SunOrientation's
+//   l0              Carrington longitude of the centre of the disk, as
+//                   SunOrientation's; 0 <= l0 < 360
+//   earthLongitude  the Earth's longitude in the Sun's equator, from the
+//                   ascending node of that equator on the ICRS equator, in
+//                   axes fixed in space (not turning with the Sun), growing
+//                   in the sense of the Sun's rotation; 0 <= value < 360. A
+//                   point of the Sun's surface at this inertial longitude
+//                   lies on the central meridian.
+//   distanceAu      the Earth's distance from the Sun's centre, au
+//   dubiousYear     as SunOrientation's
+struct SunFrame {
+    double ttDays = 0.0;
+    double b0 = 0.0;
+    double l0 = 0.0;
+    double earthLongitude = 0.0;
+    double distanceAu = 1.0;
+    bool dubiousYear = false;
+};
+
+// The Sun's frame at an instant in UTC. Throws EphemerisError for an instant
+// that ERFA refuses.
+SunFrame sunFrame(const UtcInstant& utc);
+
+// The Carrington longitude of a point of the disk at a frame's instant: L0
+// plus its longitude from the central meridian (degrees, positive west),
+// brought into 0 <= value < 360.
+double carringtonLongitude(const SunFrame& frame, double cmdDeg);
 
 } // namespace ephemeris

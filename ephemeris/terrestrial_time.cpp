@@ -1,6 +1,7 @@
 #include "terrestrial_time.h"
 
 #include <erfa.h>
+#include <erfam.h>
 
 #include <sstream>
 #include <string>
@@ -63,5 +64,7 @@ TerrestrialTime terrestrialTime(const UtcInstant& utc)
     tt.dubiousYear = dubiousDate(utc);
     return tt;
 }
+
+double daysFromJ2000(const TerrestrialTime& tt) { return (tt.whole - ERFA_DJ00) + tt.part; }
 
 } // namespace ephemeris
