@@ -2,6 +2,7 @@
 // rotation number) for an instant in UTC, one line with a point as the
 // decimal sign, for scripts and for checking the window's values.
 
+#include "help_and_version.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
 
@@ -15,9 +16,30 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
-    "  --utc   the instant in UTC; second 60 only at the end of a leap-second day\n"
-    "prints: B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n";
+    "Usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
+    "  or:  sun-ephemeris --help|--version\n"
+    "Prints the Sun's orientation for an instant in UTC, one line with a point as\n"
+    "the decimal sign and four decimals.\n"
+    "\n"
+    "Output:\n"
+    "  B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
+    "                    the heliographic latitude of the disk's centre, the\n"
+    "                    position angle of the north end of the Sun's axis from\n"
+    "                    celestial north towards east, the Carrington longitude\n"
+    "                    of the disk's centre, and the Carrington rotation number\n"
+    "                    with its fraction\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the line was printed; a warning on stderr when ERFA cannot vouch for the\n"
+    "     leap seconds of the date (before 1960, or years after its table)\n"
+    "  1  the line could not be written\n"
+    "  2  a bad option or an instant that does not exist; the usage on stderr\n"
+    "\n"
+    "Options:\n"
+    "  --utc INSTANT     the instant in UTC; the seconds may be left out, and may\n"
+    "                    be 60 at the end of a day with a leap second\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 int fail(std::string_view what)
 {
@@ -39,6 +61,8 @@ std::string fixed4(double value)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "sun-ephemeris", usage))
+        return *answered;
     if (argc != 3 || std::string_view(argv[1]) != "--utc")
         return fail(argc > 1 && std::string_view(argv[1]) != "--utc" ? "unknown option " + std::string(argv[1])
                                                                       : std::string("--utc and its value are needed"));
