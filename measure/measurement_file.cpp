@@ -1,6 +1,7 @@
 #include "measurement_file.h"
 
 #include "instant_text.h"
+#include "program_version.h"
 #include "terrestrial_time.h"
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,7 @@ std::string measurementFileBytes(const MeasurementRecord& r)
     const Json file{
         {"format", formatName},
         {"version", measurementFileVersion},
+        {"program", programNameAndVersion},
         {"picture", {{"name", r.pictureName}, {"sha256", r.pictureSha256}}},
         {"time", {{"utc", instantText(r.time)}, {"source", nameOf(timeSourceNames, r.timeSource)}}},
         {"disk",
@@ -425,8 +427,12 @@ MeasurementRecord readMeasurementFile(std::string_view bytes, std::string_view p
                       " MiB; tak velký soubor měření program nezapisuje.");
     const Json file = parsed(bytes);
     readFormat(file);
-    const Object top(file, "", {"format", "version", "picture", "time", "disk", "orientation", "groups", "spots"});
+    const Object top(file, "", {"format", "version", "program", "picture", "time", "disk", "orientation", "groups",
+                                "spots"});
     MeasurementRecord r;
+    // Files written before the program named itself in them lack it.
+    if (file.contains("program"))
+        r.writtenBy = top.text("program");
     readPicture(top, r);
     readTime(top, r);
     readDisk(top, r);

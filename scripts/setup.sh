@@ -20,7 +20,15 @@ build_packages=(
   # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
   # image format plugins add TIFF to its PNG and JPEG readers.
   libcfitsio-dev libexiv2-dev qt6-image-formats-plugins
+  # The manual pages are made at build time from each program's --help and
+  # --version by help2man, Debian's own tool for it.
+  help2man
 )
+
+# Packages to make the Debian package (scripts/package.sh and its test):
+# dpkg-shlibdeps (dpkg-dev) computes its dependencies, with `file` telling
+# CPack which installed files are programs and libraries.
+package_packages=(dpkg-dev file)
 
 install_missing() {
   local missing=()

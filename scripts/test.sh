@@ -14,9 +14,12 @@ test_packages=(
   # The grid for an instant is also drawn under valgrind, whose long double
   # has 53 bits as on platforms without x87.
   valgrind
+  # The Debian package is built, checked by lintian and appstreamcli, and
+  # installed into a root of its own, where man shows its manual pages.
+  lintian appstream man-db
 )
 
-install_missing "${build_packages[@]}" "${test_packages[@]}"
+install_missing "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
 build
 cd "$root/build"
 ctest --output-on-failure -j2

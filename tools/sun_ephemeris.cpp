@@ -5,6 +5,7 @@
 // Sun's differential rotation.
 
 #include "differential_rotation.h"
+#include "help_and_version.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
 
@@ -19,16 +20,43 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
-    "       sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME]\n"
-    "  --utc     the instant in UTC; second 60 only at the end of a leap-second day\n"
-    "  --rotate  a feature's heliographic latitude (-90 to 90) and longitude from\n"
-    "            the central meridian (-180 to 180, west positive) at T1, degrees\n"
-    "  --to      the instant in UTC to rotate the feature to\n"
-    "  --law     the rotation rate: newton-nunn (the default, sunspots), howard,\n"
-    "            snodgrass, allen or rigid\n"
-    "prints: B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
-    "   or:  ROTATED LAT <degrees> CMD <degrees> CARR <degrees> VISIBLE yes|no\n";
+    "Usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
+    "  or:  sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME]\n"
+    "  or:  sun-ephemeris --help|--version\n"
+    "Prints the Sun's orientation for an instant in UTC, or where a feature seen\n"
+    "at that instant lies at another after the Sun's differential rotation; one\n"
+    "line with a point as the decimal sign and four decimals.\n"
+    "\n"
+    "Output:\n"
+    "  B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
+    "                    the heliographic latitude of the disk's centre, the\n"
+    "                    position angle of the north end of the Sun's axis from\n"
+    "                    celestial north towards east, the Carrington longitude\n"
+    "                    of the disk's centre, and the Carrington rotation number\n"
+    "                    with its fraction\n"
+    "  ROTATED LAT <degrees> CMD <degrees> CARR <degrees> VISIBLE yes|no\n"
+    "                    with --rotate: the feature's latitude, its longitude from\n"
+    "                    the central meridian (west positive) and its Carrington\n"
+    "                    longitude at T2, and whether it lies on the hemisphere\n"
+    "                    seen from the Earth then\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the line was printed; a warning on stderr when ERFA cannot vouch for the\n"
+    "     leap seconds of the date (before 1960, or years after its table)\n"
+    "  1  the line could not be written\n"
+    "  2  a bad option or an instant that does not exist; the usage on stderr\n"
+    "\n"
+    "Options:\n"
+    "  --utc INSTANT     the instant in UTC; the seconds may be left out, and may\n"
+    "                    be 60 at the end of a day with a leap second\n"
+    "  --rotate LAT,CMD  a feature's heliographic latitude (-90 to 90) and\n"
+    "                    longitude from the central meridian (-180 to 180, west\n"
+    "                    positive) at the instant of --utc, degrees\n"
+    "  --to INSTANT      the instant in UTC to rotate the feature to\n"
+    "  --law NAME        the rotation rate: newton-nunn (the default, sunspots),\n"
+    "                    howard, snodgrass, allen or rigid\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 int fail(std::string_view what)
 {
@@ -159,6 +187,8 @@ int rotate(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "sun-ephemeris", usage))
+        return *answered;
     if (argc > 3)
         return rotate(argc, argv);
     if (argc != 3 || std::string_view(argv[1]) != "--utc")

@@ -7,6 +7,7 @@
 
 #include "command/command_error.h"
 #include "export/save_file.h"
+#include "help_and_version.h"
 #include "image/picture_file.h"
 #include "image/sun_picture.h"
 #include "measurement.h"
@@ -30,29 +31,69 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: sun-measure --help\n"
-    "       sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE]\n"
-    "                          [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]...\n"
-    "                          [--csv FILE]\n"
-    "  --help    print this and exit\n"
-    "  --image   a PNG, JPEG, TIFF or FITS picture of the Sun\n"
-    "  --utc     the picture's instant in UTC, instead of its own time\n"
-    "  --zone    the zone of a camera's clock, for an EXIF time without an offset\n"
-    "            (the computer's zone by default)\n"
-    "  --disk    the disk's centre and radius in pixels, instead of finding it\n"
-    "  --north   where celestial north points, degrees counterclockwise from up\n"
-    "  --mirror  the picture is mirrored (a projection, a star diagonal)\n"
-    "  --at      a point of the picture in pixels (x right, y down from the centre\n"
-    "            of the top-left pixel); repeatable\n"
-    "  --csv     write the positions CSV of the --at points, each a group of its\n"
-    "            own, as the window \"Snímek Slunce\" exports it\n"
-    "prints: TIME <UT> SOURCE given|fits|exif\n"
-    "        DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
-    "        AXIS <degrees>\n"
-    "        B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
-    "        and for each --at point, in their order:\n"
-    "        AT <x> <y> LAT <deg> CMD <deg> CARR <deg> RR <r/R> PA <deg> LOC <N08E14>\n"
-    "        AT <x> <y> OUTSIDE   (a point off the disk)\n";
+    "Usage: sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE] [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]... [--csv FILE]\n"
+    "  or:  sun-measure --help|--version\n"
+    "Prints what the window \"Snímek Slunce\" shows for a picture of the Sun, read\n"
+    "as the window reads it: the picture's instant and where it came from, the\n"
+    "disk, the direction of the Sun's north pole in the picture, and B0, P, L0 and\n"
+    "the Carrington rotation. Given points, it prints the position of each on the\n"
+    "Sun and writes them as the window's CSV of positions. Numbers have a point as\n"
+    "the decimal sign; a value that rounds to zero has no minus sign.\n"
+    "\n"
+    "Output, one line each, in this order:\n"
+    "  TIME <UT> SOURCE given|fits|exif\n"
+    "                    the picture's instant in UTC, YYYY-MM-DDTHH:MM:SS in whole\n"
+    "                    seconds, as given by --utc, read from the FITS header or\n"
+    "                    from the photo's EXIF\n"
+    "  DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
+    "                    the disk's centre and radius in pixels, three decimals, as\n"
+    "                    given by --disk, read from the FITS header or fitted to a\n"
+    "                    photo's bright disk or a drawing's circle; a fitted disk\n"
+    "                    with the root mean square distance of its limb points from\n"
+    "                    the circle\n"
+    "  AXIS <degrees>    where the north end of the Sun's axis points from the disk's\n"
+    "                    centre in the picture as shown, degrees counterclockwise\n"
+    "                    from up, four decimals\n"
+    "  B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
+    "                    the heliographic latitude of the disk's centre, the\n"
+    "                    position angle of the Sun's axis, the Carrington longitude\n"
+    "                    of the disk's centre and the Carrington rotation number,\n"
+    "                    four decimals, as sun-ephemeris prints them; B0 and L0 of\n"
+    "                    a FITS header's observer where it gives one\n"
+    "  AT <x> <y> LAT <deg> CMD <deg> CARR <deg> RR <r/R> PA <deg> LOC <N08E14>\n"
+    "                    for each --at point on the disk, in their order: the point,\n"
+    "                    one decimal; its latitude, longitude from the central\n"
+    "                    meridian (positive west) and Carrington longitude, four\n"
+    "                    decimals; its distance from the centre in disk radii, four\n"
+    "                    decimals; its position angle from celestial north through\n"
+    "                    east, two decimals; and its location: N or S and the\n"
+    "                    latitude's whole degrees, then E or W and the central\n"
+    "                    meridian distance's whole degrees\n"
+    "  AT <x> <y> OUTSIDE\n"
+    "                    an --at point off the disk\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the lines were printed (and the CSV file written)\n"
+    "  1  the lines or the CSV file could not be written\n"
+    "  2  a bad option, with the usage on stderr; a picture that cannot be read,\n"
+    "     has no time or shows no disk, with what is wrong on stderr\n"
+    "\n"
+    "Options:\n"
+    "  --image FILE      a PNG, JPEG, TIFF or FITS picture of the Sun\n"
+    "  --utc INSTANT     the picture's instant in UTC, instead of its own time\n"
+    "  --zone ZONE       the IANA zone of a camera's clock, for an EXIF time without\n"
+    "                    an offset (the computer's zone by default)\n"
+    "  --disk CX,CY,R    the disk's centre and radius in pixels, instead of finding\n"
+    "                    it\n"
+    "  --north DEG       where celestial north points, degrees counterclockwise from\n"
+    "                    up\n"
+    "  --mirror          the picture is mirrored (a projection, a star diagonal)\n"
+    "  --at X,Y          a point of the picture in pixels (x right, y down from the\n"
+    "                    centre of the top-left pixel); repeatable\n"
+    "  --csv FILE        write the positions CSV of the --at points, each a group of\n"
+    "                    its own, as the window \"Snímek Slunce\" exports it\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 int fail(std::string_view what)
 {
@@ -231,16 +272,12 @@ measure::Measurement groupEach(const std::vector<image::PicturePoint>& points)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "sun-measure", usage))
+        return *answered;
     // Reading pictures needs Qt's image plugins, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--help") {
-            std::cout << usage;
-            return 0;
-        }
 
     Options options;
     if (const std::string problem = readOptions(argc, argv, options); !problem.empty())

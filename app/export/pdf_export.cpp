@@ -3,11 +3,17 @@
 #include "command/command_error.h"
 #include "command/error_box.h"
 #include "export/pdf_print_scaling.h"
+#include "program_version.h"
 
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+
+QString pdfCreator()
+{
+    return applicationTitle() + u' ' + QString::fromLatin1(programVersion.data(), programVersion.size());
+}
 
 QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title)
 {
@@ -21,7 +27,7 @@ QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int 
         writer.setResolution(dpi);
         writer.setPageLayout(QPageLayout(page.size, QPageLayout::Portrait, QMarginsF()));
         writer.setTitle(title);
-        writer.setCreator(applicationTitle());
+        writer.setCreator(pdfCreator());
         QPainter painter;
         if (!painter.begin(&writer))
             throw CommandError(QStringLiteral("PDF nelze vytvořit"));

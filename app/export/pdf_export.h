@@ -11,3 +11,7 @@
 // text stays text, in its embedded font. It carries a title and asks viewers
 // to print it at 100 %.
 QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title);
+
+// What the PDFs the program writes name as their creator: the program and its
+// version, "Tarmelová síť 1.0.0".
+QString pdfCreator();

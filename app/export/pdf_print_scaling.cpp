@@ -1,6 +1,7 @@
 #include "export/pdf_print_scaling.h"
 
 #include "export/pdf_memory.h"
+#include "program_version.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -18,6 +19,21 @@ void setPrintScalingNone(QPDF& document)
     preferences.replaceKey("/PrintScaling", QPDFObjectHandle::newName("/None"));
 }
 
+// The program and its version before the producer that Qt's writer put in the
+// document information: "tarmelova-sit 1.0.0 (Qt 6.4.2)".
+void nameProducer(QPDF& document)
+{
+    QPDFObjectHandle info = document.getTrailer().getKey("/Info");
+    if (!info.isDictionary()) {
+        info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        document.getTrailer().replaceKey("/Info", info);
+    }
+    std::string producer(programNameAndVersion);
+    if (QPDFObjectHandle qt = info.getKey("/Producer"); qt.isString())
+        producer += " (" + qt.getUTF8Value() + ")";
+    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(producer));
+}
+
 } // namespace
 
 QByteArray withPrintScalingNone(const QByteArray& pdf)
@@ -25,5 +41,6 @@ QByteArray withPrintScalingNone(const QByteArray& pdf)
     return editedPdf([&](QPDF& document) {
         readPdf(document, "drawing", pdf);
         setPrintScalingNone(document);
+        nameProducer(document);
     });
 }

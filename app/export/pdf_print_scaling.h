@@ -4,5 +4,6 @@
 
 // The PDF document with the viewer preference PrintScaling /None in its
 // catalog, so that viewers print it at 100 % rather than fitted to the
-// printer's paper. Throws CommandError when the document cannot be read.
+// printer's paper, and with this program and its version named first in its
+// producer. Throws CommandError when the document cannot be read.
 QByteArray withPrintScalingNone(const QByteArray& pdf);

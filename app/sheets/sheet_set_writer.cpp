@@ -1,7 +1,7 @@
 #include "sheets/sheet_set_writer.h"
 
 #include "command/command_error.h"
-#include "command/error_box.h"
+#include "export/pdf_export.h"
 #include "export/pdf_print_scaling.h"
 #include "export/save_file.h"
 #include "sheets/pdf_compression.h"
@@ -46,7 +46,7 @@ std::optional<QByteArray> partDocument(const SheetSet& set, int begin, int end, 
     writer.setResolution(sheetResolution);
     writer.setPageLayout(set.page);
     writer.setTitle(set.title);
-    writer.setCreator(applicationTitle());
+    writer.setCreator(pdfCreator());
     const FasterPdfCompression compression(pageCompressionLevel);
     QPainter painter;
     if (!painter.begin(&writer))

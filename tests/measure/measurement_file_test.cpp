@@ -3,6 +3,7 @@
 // apart, and no file written that could not be read back.
 
 #include "measurement_file.h"
+#include "program_version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -217,6 +218,7 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
          "„orientation.mirrored“ není true ani false"},
         {"a list that is not a list", edited([](Json& j) { j["spots"] = Json::object(); }), "„spots“ není pole"},
         {"an unknown field", edited([](Json& j) { j["disk"]["colour"] = "red"; }), "neznámá položka „disk.colour“"},
+        {"the writing program as a number", edited([](Json& j) { j["program"] = 1; }), "„program“ není text"},
         {"a field twice", R"({"format": "tarmelova-sit-mereni", "format": "tarmelova-sit-mereni"})",
          "položka „format“ je v jednom objektu dvakrát"},
         {"radius 0", edited([](Json& j) { j["disk"]["radius"] = 0.0; }), "„disk.radius“ musí být větší než 0"},
@@ -282,6 +284,22 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         EXPECT_EQ(e.fault(), Fault::damaged);
         EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
     }
+}
+
+// A file says which version of the program wrote it; files written before
+// it did are read as they were.
+TEST(MeasurementFileTest, AFileNamesTheProgramThatWroteItWhichMayBeLeftOut)
+{
+    const std::string bytes = measurementFileBytes(photoRecord());
+    EXPECT_EQ(Json::parse(bytes)["program"], "tarmelova-sit " + std::string(programVersion));
+    EXPECT_EQ(readMeasurementFile(bytes, sha).writtenBy, "tarmelova-sit " + std::string(programVersion));
+
+    const std::string older = edited([](Json& j) { j.erase("program"); });
+    const MeasurementRecord record = readMeasurementFile(older, sha);
+    EXPECT_EQ(record.writtenBy, "");
+    expectSame(record, photoRecord());
+    // Written again, it names this program.
+    EXPECT_EQ(measurementFileBytes(record), bytes);
 }
 
 TEST(MeasurementFileTest, AFileOfAnotherPictureIsToldApart)
