@@ -15,6 +15,12 @@
 
 namespace {
 
+// How long the window waits for a request's reply after the watch has run
+// out: the request gives up at its next check (printing_calls.h), and a
+// reply that comes meanwhile says truly what became of it, such as a job the
+// service took at the last moment.
+constexpr std::chrono::milliseconds lateReplyGrace{1000};
+
 // One request, shared by the window's thread, which may stop waiting for
 // it, and the thread that makes it.
 template <class Reply>
@@ -40,8 +46,8 @@ public:
 
 // Makes the request on a thread of the global pool, whose threads are
 // waited for when the application ends, and waits for its reply until the
-// watch runs out: nothing then. The request ends on its own thread shortly
-// after, whether the service answers or not.
+// watch has run out and lateReplyGrace has passed: nothing then. The
+// request ends on its own thread, whether the service answers or not.
 template <class Reply>
 std::optional<Reply> waitFor(const std::function<Reply(ServiceWatch&)>& ask)
 {
@@ -59,21 +65,22 @@ std::optional<Reply> waitFor(const std::function<Reply(ServiceWatch&)>& ask)
     });
 
     const BusyCursor busy;
-    // Wakes at the watch's deadline, which moves on whenever the service
-    // answers one of the request's steps.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    const auto untilDeadline = [&] {
-        const auto left = request->watch.deadline() - ServiceWatch::Clock::now();
+    // Wakes when the watch has run out and the request has had the time to
+    // give up; the watch's deadline moves on whenever the service answers
+    // one of the request's steps.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    const auto untilGivingUp = [&] {
+        const auto left = request->watch.deadline() + lateReplyGrace - ServiceWatch::Clock::now();
         return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds(0));
     };
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        if (request->watch.expired())
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, [&] {
+        if (untilGivingUp() == std::chrono::milliseconds(0))
             loop.quit();
         else
-            deadline.start(untilDeadline());
+            giveUp.start(untilGivingUp());
     });
-    deadline.start(untilDeadline());
+    giveUp.start(untilGivingUp());
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     const std::lock_guard lock(request->mutex);
