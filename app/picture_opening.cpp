@@ -1,5 +1,6 @@
 #include "picture_opening.h"
 
+#include "command/command_error.h"
 #include "command/error_box.h"
 #include "image/picture_file.h"
 #include "image/sun_picture_window.h"
@@ -65,6 +66,11 @@ SunPictureWindow* openSunPictureWindow(const QString& path, QWidget* parent)
         } catch (const image::PictureError& e) {
             QGuiApplication::restoreOverrideCursor();
             showError(parent, pictureErrorText(path, QString::fromUtf8(e.what())));
+            return nullptr;
+        } catch (const CommandError& e) {
+            // A module that reading pictures needs is missing.
+            QGuiApplication::restoreOverrideCursor();
+            showError(parent, e.message());
             return nullptr;
         }
     }

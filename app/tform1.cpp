@@ -263,7 +263,7 @@ void TForm1::tiskClick()
     // The state keeps the resolution printed at until the key "w" or the
     // next print sets it again; a print that ends without a page changes
     // nothing.
-    if (const auto resolution = printing_.print(this, paperLayout()))
+    if (const auto resolution = printing_.print(this, paperLayout(), mainWindowPrintTexts()))
         state_.resolution = *resolution;
 }
 
@@ -352,5 +352,5 @@ PaperLayout TForm1::paperLayout() const
 
 void TForm1::printOn(QPrinter& printer)
 {
-    state_.resolution = printPage(printer, paperLayout());
+    state_.resolution = printPage(printer, paperLayout(), mainWindowPrintTexts());
 }

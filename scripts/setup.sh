@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev qt6-translations-l10n
-  libcups2-dev liberfa-dev libqpdf-dev zlib1g-dev tzdata
+  libcups2-dev liberfa-dev libqpdf-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   fonts-dejavu-core x11-utils
   # JSON for the measurement files: reading them checks every field, so the

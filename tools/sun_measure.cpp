@@ -288,6 +288,9 @@ int main(int argc, char** argv)
         picture = openPicture(QString::fromLocal8Bit(options.image.c_str()));
     } catch (const image::PictureError& e) {
         return refuse("cannot open " + options.image + ": " + e.what());
+    } catch (const CommandError& e) {
+        // A module that reading pictures needs is missing.
+        return refuse(e.what());
     }
     std::optional<image::PictureDisk> automatic;
     if (!options.choices.givenDisk)

@@ -2,6 +2,7 @@
 
 #include "fits_reader.h"
 #include "jpeg_structure.h"
+#include "on_demand/photo_time_calls.h"
 #include "picture_error.h"
 
 #include <QBuffer>
@@ -127,7 +128,7 @@ OpenedPicture openPhoto(const QString& path, QFile& file)
 
     OpenedPicture picture;
     picture.path = path;
-    picture.cameraTime = image::exifTime(data, size);
+    picture.cameraTime = photoTimes::photoTime(data, size).time;
     if (isDeep(decoded.format())) {
         picture.raster = image::PictureBrightness(rasterOfDeep(decoded));
     } else if (decoded.format() == QImage::Format_Grayscale8) {

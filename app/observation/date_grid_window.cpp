@@ -273,12 +273,7 @@ void DateGridWindow::choiceChanged() { drawing_->setDrawing(shownLayout()); }
 
 void DateGridWindow::tiskClick()
 {
-    try {
-        printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
-    } catch (const NoPrinterError&) {
-        throw CommandError(QStringLiteral("Není nainstalována žádná tiskárna. Kresbu můžete uložit tlačítkem "
-                                          "„Uložit…“ do PDF a vytisknout ji na jiném počítači"));
-    }
+    printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
 }
 
 void DateGridWindow::ulozitClick()

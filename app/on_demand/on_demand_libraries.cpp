@@ -1,50 +1,36 @@
 #include "on_demand/on_demand_libraries.h"
 
-#include "command/command_error.h"
+#include "on_demand/module_loading.h"
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 namespace {
 
-// Where the module lies: installed, relative to the program's folder, as
-// `cmake --install` puts both; or in the build tree, where the tests, the
-// tools and the program run before they are installed. The installed one
-// comes first, so that an installed program never loads a build's module.
-std::filesystem::path installedModule()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    if (error)
-        return {};
-    return program.parent_path() / TARMELOVA_ON_DEMAND_INSTALLED_RELATIVE;
-}
+const OnDemandModule fitsModule{"tarmelova-on-demand.so", "soubory FITS nelze číst"};
 
 const OnDemandLibraries* load(QString& failure)
 {
-    for (const std::filesystem::path& path : {installedModule(), std::filesystem::path(TARMELOVA_ON_DEMAND_BUILT)}) {
-        if (path.empty() || !std::filesystem::exists(path))
-            continue;
-        // Loaded for good: its functions are called until the program ends.
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            failure = QString::fromLocal8Bit(dlerror());
-            return nullptr;
-        }
-        const auto entry =
-            reinterpret_cast<const OnDemandLibraries* (*)()>(dlsym(module, onDemandEntryPoint));
-        const OnDemandLibraries* table = entry ? entry() : nullptr;
-        if (!table || table->layout != onDemandLayout || table->size != sizeof(OnDemandLibraries)) {
-            failure = QStringLiteral("%1 patří k jiné verzi programu").arg(QString::fromStdString(path.string()));
-            return nullptr;
-        }
-        return table;
+    const std::filesystem::path path = findModule(fitsModule.file);
+    if (path.empty()) {
+        failure = QStringLiteral("Chybí modul %1").arg(QString::fromUtf8(fitsModule.file));
+        return nullptr;
     }
-    failure = QStringLiteral("%1 chybí").arg(QString::fromStdString(installedModule().filename().string()));
-    return nullptr;
+    // Loaded for good: its functions are called until the program ends.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        failure = QStringLiteral("Modul %1 nelze načíst (%2)")
+                      .arg(QString::fromUtf8(fitsModule.file), QString::fromLocal8Bit(dlerror()));
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<const OnDemandLibraries* (*)()>(dlsym(module, onDemandEntryPoint));
+    const OnDemandLibraries* table = entry ? entry() : nullptr;
+    if (!table || table->layout != onDemandLayout || table->size != sizeof(OnDemandLibraries)) {
+        failure = QStringLiteral("Modul „%1“ patří k jiné verzi programu").arg(QString::fromStdString(path.string()));
+        return nullptr;
+    }
+    return table;
 }
 
 } // namespace
@@ -56,7 +42,6 @@ const OnDemandLibraries& onDemandLibraries()
     static QString failure;
     std::call_once(once, [] { table = load(failure); });
     if (!table)
-        throw CommandError(
-            QStringLiteral("Knihovny pro tisk a pro soubory PDF, FITS a fotografií nelze načíst: %1.").arg(failure));
+        throw MissingModuleError(QStringLiteral("%1; %2").arg(failure, QString::fromUtf8(fitsModule.without)));
     return *table;
 }

@@ -1,29 +1,15 @@
-// The entry point of the module that holds the program's calls into libcups,
-// libqpdf, cfitsio and libexiv2 (see on_demand_libraries.h).
+// The entry point of the module that holds the program's calls into cfitsio
+// (see on_demand_libraries.h).
 
 #include "on_demand/on_demand_libraries.h"
-
-#include "export/pdf_print_scaling.h"
-#include "print/cups_job.h"
-#include "sheets/pdf_join.h"
 
 extern "C" __attribute__((visibility("default"))) const OnDemandLibraries* tarmelovaOnDemandLibraries()
 {
     static const OnDemandLibraries table{
         .layout = onDemandLayout,
         .size = sizeof(OnDemandLibraries),
-        .withPrintScalingNone = &withPrintScalingNone,
-        .withPagesAppended = &withPagesAppended,
-        .askPrintService = &askPrintService,
-        .requireAnswer = &requireAnswer,
-        .serviceRefusal = &serviceRefusal,
-        .sentThroughService = &sentThroughService,
-        .requestTrueSize = &requestTrueSize,
-        .forgetServiceStatus = &forgetServiceStatus,
-        .requireJobTaken = &requireJobTaken,
         .looksLikeFits = &image::looksLikeFits,
         .readFits = &image::readFits,
-        .exifTime = &image::exifTime,
     };
     return &table;
 }

@@ -105,7 +105,9 @@ has() { grep -qxF "$1" "$work/files"; }
 for program in "${programs[@]}"; do
   has "/usr/bin/$program" || problems+=("/usr/bin/$program is missing")
 done
-has /usr/lib/tarmelova-sit/modules/tarmelova-on-demand.so || problems+=("the module is missing")
+for module in tarmelova-printing tarmelova-pdf tarmelova-photo-time; do
+  has "/usr/lib/tarmelova-sit/modules/$module.so" || problems+=("the module $module is missing")
+done
 entry=/usr/share/applications/tarmelova-sit.desktop
 has "$entry" || problems+=("$entry is missing")
 has /usr/share/icons/hicolor/scalable/apps/tarmelova-sit.svg || problems+=("the scalable icon is missing")
@@ -184,8 +186,10 @@ done
 echo "the window of the picture opened: $(xdotool search --name 'sun\.jpg' getwindowname)"
 [ "$(readlink "/proc/$app_pid/exe")" = "$root/usr/bin/tarmelova-sit" ] ||
   problems+=("the program started is $(readlink "/proc/$app_pid/exe"), not the installed one")
-grep -qF "$root/usr/lib/tarmelova-sit/modules/tarmelova-on-demand.so" "/proc/$app_pid/maps" ||
-  problems+=("the program did not load the installed module: $(grep -o '/[^ ]*on-demand[^ ]*' "/proc/$app_pid/maps" | sort -u)")
+# A photo's time is read by the module of photo times, loaded from where the
+# package put it.
+grep -qF "$root/usr/lib/tarmelova-sit/modules/tarmelova-photo-time.so" "/proc/$app_pid/maps" ||
+  problems+=("the program did not load the installed module: $(grep -o '/[^ ]*tarmelova-[a-z-]*\.so' "/proc/$app_pid/maps" | sort -u)")
 stop "$app_pid"
 app_pid=
 
