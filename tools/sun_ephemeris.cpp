@@ -2,10 +2,10 @@
 // rotation number) for an instant in UTC, one line with a point as the
 // decimal sign, for scripts and for checking the window's values.
 
+#include "fixed_text.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -23,16 +23,6 @@ int fail(std::string_view what)
 {
     std::cerr << "sun-ephemeris: " << what << '\n' << usage;
     return 2;
-}
-
-// Four decimals; a value that rounds to zero prints without a minus sign.
-std::string fixed4(double value)
-{
-    if (std::fabs(value) < 0.00005)
-        value = 0.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
 }
 
 } // namespace
@@ -56,8 +46,13 @@ int main(int argc, char** argv)
         std::cerr << "sun-ephemeris: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of "
                   << argv[2] << "; a missing leap second moves L0 by 0.0002 degree\n";
 
-    const std::string line = "B0 " + fixed4(sun.b0) + " P " + fixed4(sun.p) + " L0 " + fixed4(sun.l0) + " CR " +
-                             fixed4(sun.carringtonRotation) + '\n';
+    // Four decimals with a point whatever the locale, no minus on a value
+    // that rounds to zero, as every tool writes them.
+    using measure::angleDecimals;
+    using measure::fixedText;
+    const std::string line = "B0 " + fixedText(sun.b0, angleDecimals) + " P " + fixedText(sun.p, angleDecimals) +
+                             " L0 " + fixedText(sun.l0, angleDecimals) + " CR " +
+                             fixedText(sun.carringtonRotation, measure::rotationDecimals) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

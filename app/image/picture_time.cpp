@@ -1,5 +1,6 @@
 #include "image/picture_time.h"
 
+#include "command/czech_number.h"
 #include "fits_time.h"
 #include "observation/observation_time.h"
 
@@ -19,7 +20,7 @@ ephemeris::UtcInstant instantOf(const QDateTime& utc)
 PictureTime exifPictureTime(const image::CameraTime& camera, const QTimeZone& cameraZone)
 {
     PictureTime result;
-    result.source = TimeSource::Exif;
+    result.source = image::TimeSource::Exif;
     const QDate date(camera.year, camera.month, camera.day);
     // A 60th second, which cameras do not write, is read as the next
     // minute's start.
@@ -55,14 +56,15 @@ PictureTime pictureTime(const OpenedPicture& picture, const std::optional<epheme
     if (given) {
         PictureTime result;
         result.utc = given;
-        result.source = TimeSource::Given;
+        result.source = image::TimeSource::Given;
         return result;
     }
     if (picture.fits) {
         const image::FitsTime fits = image::fitsTime(*picture.fits);
         PictureTime result;
-        result.source = TimeSource::Fits;
+        result.source = image::TimeSource::Fits;
         result.utc = fits.utc;
+        result.secondDecimals = fits.secondDecimals;
         result.note = picture.fits->dateObs ? QString::fromStdString(fits.note)
                                             : QStringLiteral("hlavička FITS neudává DATE-OBS");
         if (fits.utc || !picture.cameraTime)
@@ -71,30 +73,33 @@ PictureTime pictureTime(const OpenedPicture& picture, const std::optional<epheme
     if (picture.cameraTime)
         return exifPictureTime(*picture.cameraTime, cameraZone);
     PictureTime none;
-    none.source = TimeSource::Exif;
+    none.source = image::TimeSource::Exif;
     none.note = QStringLiteral("snímek neudává čas pořízení");
     return none;
 }
 
-QString universalTimeText(const ephemeris::UtcInstant& utc)
+QString universalTimeText(const ephemeris::UtcInstant& utc, int secondDecimals)
 {
+    QString second = czechFixed(utc.second, secondDecimals);
+    if (second.size() == 1 || second.at(1) == u',')
+        second.prepend(u'0');
     return QStringLiteral("%1. %2. %3 %4:%5:%6 UT")
         .arg(utc.day)
         .arg(utc.month)
         .arg(utc.year)
         .arg(utc.hour)
         .arg(utc.minute, 2, 10, QLatin1Char('0'))
-        .arg(static_cast<int>(std::floor(utc.second)), 2, 10, QLatin1Char('0'));
+        .arg(second);
 }
 
-QString timeSourceText(TimeSource source)
+QString timeSourceText(image::TimeSource source)
 {
     switch (source) {
-    case TimeSource::Given:
+    case image::TimeSource::Given:
         return QStringLiteral("zadaný");
-    case TimeSource::Fits:
+    case image::TimeSource::Fits:
         return QStringLiteral("hlavička FITS");
-    case TimeSource::Exif:
+    case image::TimeSource::Exif:
         return QStringLiteral("EXIF");
     }
     return {};

@@ -47,25 +47,25 @@ TEST(PictureTimeTest, TheTimeInUtAndWhereItCameFrom)
         std::optional<ephemeris::UtcInstant> given;
         QTimeZone zone;
         int hour; // UT
-        TimeSource source;
+        image::TimeSource source;
         bool cameraLocal;
         const char* note; // a part of the note
     } rows[] = {
-        {"EXIF with its offset", photoTaken(camera(3, 6, 10, 60)), std::nullopt, newYork, 9, TimeSource::Exif, false,
+        {"EXIF with its offset", photoTaken(camera(3, 6, 10, 60)), std::nullopt, newYork, 9, image::TimeSource::Exif, false,
          ""},
-        {"EXIF with a negative offset", photoTaken(camera(3, 6, 4, -300)), std::nullopt, prague, 9, TimeSource::Exif,
+        {"EXIF with a negative offset", photoTaken(camera(3, 6, 4, -300)), std::nullopt, prague, 9, image::TimeSource::Exif,
          false, ""},
-        {"camera time in Prague, winter", photoTaken(camera(3, 6, 10)), std::nullopt, prague, 9, TimeSource::Exif, true,
+        {"camera time in Prague, winter", photoTaken(camera(3, 6, 10)), std::nullopt, prague, 9, image::TimeSource::Exif, true,
          "Europe/Prague (SEČ, UTC+01:00)"},
-        {"camera time in Prague, summer", photoTaken(camera(7, 6, 10)), std::nullopt, prague, 8, TimeSource::Exif, true,
+        {"camera time in Prague, summer", photoTaken(camera(7, 6, 10)), std::nullopt, prague, 8, image::TimeSource::Exif, true,
          "SELČ, UTC+02:00"},
-        {"camera time in New York", photoTaken(camera(3, 6, 4)), std::nullopt, newYork, 9, TimeSource::Exif, true,
+        {"camera time in New York", photoTaken(camera(3, 6, 4)), std::nullopt, newYork, 9, image::TimeSource::Exif, true,
          "UTC\u221205:00"},
-        {"a given time before EXIF", photoTaken(camera(3, 6, 10, 60)), typed, prague, 7, TimeSource::Given, false, ""},
-        {"FITS DATE-OBS", fitsObserved("2015-03-06T09:30:00"), std::nullopt, prague, 9, TimeSource::Fits, false, ""},
-        {"FITS in TAI", fitsObserved("2015-03-06T09:30:35", "TAI"), std::nullopt, prague, 9, TimeSource::Fits, false,
+        {"a given time before EXIF", photoTaken(camera(3, 6, 10, 60)), typed, prague, 7, image::TimeSource::Given, false, ""},
+        {"FITS DATE-OBS", fitsObserved("2015-03-06T09:30:00"), std::nullopt, prague, 9, image::TimeSource::Fits, false, ""},
+        {"FITS in TAI", fitsObserved("2015-03-06T09:30:35", "TAI"), std::nullopt, prague, 9, image::TimeSource::Fits, false,
          "TAI"},
-        {"a given time before FITS", fitsObserved("2015-03-06T09:30:00"), typed, prague, 7, TimeSource::Given, false,
+        {"a given time before FITS", fitsObserved("2015-03-06T09:30:00"), typed, prague, 7, image::TimeSource::Given, false,
          ""},
     };
     for (const auto& row : rows) {
