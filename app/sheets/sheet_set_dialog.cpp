@@ -2,7 +2,7 @@
 
 #include "command/command_error.h"
 #include "command/command_runner.h"
-#include "command/str_to_int.h"
+#include "command/diameter_refusal.h"
 #include "export/export_target.h"
 #include "export/save_command.h"
 #include "export/save_dialog.h"
@@ -212,7 +212,7 @@ SheetSetRequest SheetSetDialog::request() const
     r.everyDays = every_->value();
     r.time = time_->time();
     r.zone = QTimeZone(zone_->currentData().toByteArray());
-    r.diameterMm = StrToInt(diameter_->text());
+    r.diameterMm = diameterOf(diameter_->text());
     r.lineIndex = lineWidth_->currentIndex();
     r.mirror = projection_->isChecked();
     r.paper = static_cast<SheetPaper>(paper_->currentData().toInt());

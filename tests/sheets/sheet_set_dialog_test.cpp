@@ -249,7 +249,10 @@ TEST_F(SheetSetDialogTest, ASetThatCannotBeMadeIsReportedBeforeTheSaveDialog)
         const char* says;
     } rows[] = {
         {"200", "A4", "Listy s diskem o průměru 200 mm se nevejdou na papír A4"},
-        {"1O0", "A4", "'1O0' is not a valid integer value"},
+        // The dialog's messages are Czech and name the field; the main
+        // window's English "is not a valid integer value" is its own.
+        {"1O0", "A4", "Průměr mm: „1O0“ není platné celé číslo"},
+        {"", "A4", "pole Průměr mm je prázdné"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.diameter);
