@@ -4,6 +4,7 @@
 
 #include "observation/observation_time.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "observation/typed_time.h"
 #include "qstring_printing.h"
 
@@ -212,10 +213,10 @@ TEST_F(TimeEntryTest, TheChosenZoneReadsTheTypedText)
         QDateTime instant;
         const char* note;
     } rows[] = {
-        {"UT", TimeEntry::universalTimeZone, utc(2026, 6, 7, 1, 30),
+        {"UT", universalTimeKey, utc(2026, 6, 7, 1, 30),
          "Světový čas; na hodinách počítače 7. 6. 2026 3:30 SELČ."},
         {"New York", "America/New_York", utc(2026, 6, 7, 5, 30), "EDT, UTC−04:00 = 7. 6. 2026 5:30 UT"},
-        {"the desktop's", TimeEntry::desktopZone, utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
+        {"the desktop's", desktopZoneKey, utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
         {"a name no zone has", "Nowhere/Atlantis", utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
     };
     type(QStringLiteral("7. 6. 2026 1:30"));
@@ -226,9 +227,9 @@ TEST_F(TimeEntryTest, TheChosenZoneReadsTheTypedText)
         EXPECT_EQ(entry.instant(), row.instant);
         EXPECT_EQ(note(), QString::fromUtf8(row.note));
     }
-    EXPECT_EQ(entry.zone(), TimeEntry::desktopZone);
+    EXPECT_EQ(entry.zone(), desktopZoneKey);
     // Shown in UT, an instant is written in UT.
-    entry.setZone(TimeEntry::universalTimeZone);
+    entry.setZone(universalTimeKey);
     entry.setInstant(QDateTime({2026, 3, 6}, {1, 0, 30}));
     EXPECT_EQ(text()->text(), QStringLiteral("6. 3. 2026 0:00:30"));
     EXPECT_EQ(entry.instant(), utc(2026, 3, 6, 0, 0, 30));
