@@ -50,14 +50,21 @@ QString zoneAbbreviation(const QDateTime& local)
     return abbreviation;
 }
 
+QString utcOffsetText(int offsetSeconds)
+{
+    const int minutes = offsetSeconds / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(minutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
+        .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
+        .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString zoneText(const QDateTime& local)
 {
-    const int offsetMinutes = local.offsetFromUtc() / 60;
-    return QStringLiteral("%1, UTC%2%3:%4")
-        .arg(zoneAbbreviation(local), offsetMinutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
-        .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
-        .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
+    return zoneAbbreviation(local) + QStringLiteral(", ") + utcOffsetText(local.offsetFromUtc());
 }
+
+QString zoneClockText(const QDateTime& local) { return observationTimeText(local) + u' ' + zoneAbbreviation(local); }
 
 QString observationTimeText(const QDateTime& dateTime)
 {

@@ -33,9 +33,6 @@ QDateTime currentMinute()
 // A wall clock date and time, held as UTC fields, as the field writes it.
 QString wallClockText(const QDateTime& wall) { return observationTimeText(wall); }
 
-// A time on a zone's clocks with the zone's name: "29. 3. 2026 3:30 SELČ".
-QString zoneClockText(const QDateTime& local) { return observationTimeText(local) + u' ' + zoneAbbreviation(local); }
-
 } // namespace
 
 TimeEntry::TimeEntry(QWidget* parent)
