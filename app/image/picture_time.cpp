@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,6 +81,17 @@ PictureTime exifPictureTime(const image::CameraTime& camera, const QTimeZone& ca
     return result;
 }
 
+// The decimals that show a typed time's second: the time entry keeps it to
+// the millisecond, so up to three, without trailing zeros (27.9: 1).
+int typedSecondDecimals(double second)
+{
+    int milliseconds = static_cast<int>(std::llround(second * 1000.0)) % 1000;
+    int decimals = 3;
+    for (; decimals > 0 && milliseconds % 10 == 0; --decimals)
+        milliseconds /= 10;
+    return decimals;
+}
+
 } // namespace
 
 PictureTime pictureTime(const OpenedPicture& picture, const std::optional<ephemeris::UtcInstant>& given,
@@ -88,6 +100,7 @@ PictureTime pictureTime(const OpenedPicture& picture, const std::optional<epheme
     if (given) {
         PictureTime result;
         result.utc = given;
+        result.secondDecimals = typedSecondDecimals(given->second);
         result.source = image::TimeSource::Given;
         return result;
     }

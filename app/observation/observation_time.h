@@ -67,8 +67,9 @@ QString zoneText(const QDateTime& local);
 QString zoneClockText(const QDateTime& local);
 
 // A date and time as the program writes it: "6. 3. 2026 1:00", with the
-// seconds when there are any ("6. 3. 2026 1:00:30").
+// seconds when there are any ("6. 3. 2026 1:00:30"), and their fraction
+// after a decimal comma when there is one ("1. 3. 2014 0:00:27,9").
 QString observationTimeText(const QDateTime& dateTime);
 
-// The same instant in Universal Time: "5. 3. 2026 23:00 UT".
+// The same instant in Universal Time, in the same form: "5. 3. 2026 23:00 UT".
 QString universalTimeText(const QDateTime& dateTime);

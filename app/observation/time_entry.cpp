@@ -230,7 +230,7 @@ void TimeEntry::stepPart(int step)
     // The part the cursor is in or right after; the minutes when it is in
     // none (on a blank), as they are what is most often stepped.
     int part = 4;
-    for (int p = 0; p < 6; ++p)
+    for (int p = 0; p < typedPartCount; ++p)
         if (parts.start[p] >= 0 && cursor >= parts.start[p] && cursor <= parts.end[p])
             part = p;
     const QDateTime wall(typed.date, typed.time, Qt::UTC);
@@ -241,7 +241,7 @@ void TimeEntry::stepPart(int step)
     case 2: stepped = wall.addYears(step); break;
     case 3: stepped = wall.addSecs(3600 * step); break;
     case 4: stepped = wall.addSecs(60 * step); break;
-    default: stepped = wall.addSecs(step); break;
+    default: stepped = wall.addSecs(step); break; // the second or its fraction
     }
     if (stepped.date() < firstObservationDate || stepped.date() > lastObservationDate)
         return;
