@@ -83,4 +83,7 @@ QString observationTimeText(const QDateTime& dateTime)
     return text;
 }
 
-QString universalTimeText(const QDateTime& dateTime) { return observationTimeText(dateTime.toUTC()) + QStringLiteral(" UT"); }
+QString universalTimeText(const QDateTime& dateTime)
+{
+    return observationTimeText(dateTime.toUTC()) + QStringLiteral(" UT");
+}

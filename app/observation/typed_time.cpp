@@ -19,7 +19,8 @@ const Form* forms()
     // comma or point: "0:00:27,90", "00:00:27.9".
     static const Form list[] = {
         {QRegularExpression(QStringLiteral(R"(^\s*(\d{1,2})\s*\.\s*(\d{1,2})\s*\.\s*(\d{4})\s*,?\s+)"
-                                           R"((\d{1,2})\s*[:.]\s*(\d{2})(?:\s*[:.]\s*(\d{2})(?:[,.](\d{1,3}))?)?\s*$)")),
+                                           R"((\d{1,2})\s*[:.]\s*(\d{2}))"
+                                           R"((?:\s*[:.]\s*(\d{2})(?:[,.](\d{1,3}))?)?\s*$)")),
          {1, 2, 3, 4, 5, 6, 7}},
         {QRegularExpression(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:\s*T\s*|\s+))"
                                            R"((\d{1,2}):(\d{2})(?::(\d{2})(?:[,.](\d{1,3}))?)?\s*$)")),

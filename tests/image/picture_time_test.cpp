@@ -7,6 +7,8 @@
 
 namespace {
 
+using image::TimeSource;
+
 image::CameraTime camera(int month, int day, int hour, std::optional<int> offset = std::nullopt)
 {
     image::CameraTime t;
@@ -47,34 +49,34 @@ TEST(PictureTimeTest, TheTimeInUtAndWhereItCameFrom)
         std::optional<ephemeris::UtcInstant> given;
         QTimeZone zone;
         int hour; // UT
-        image::TimeSource source;
+        TimeSource source;
         bool cameraLocal;
         const char* note; // a part of the note
     } rows[] = {
-        {"EXIF with its offset", photoTaken(camera(3, 6, 10, 60)), std::nullopt, newYork, 9, image::TimeSource::Exif, false,
+        {"EXIF with its offset", photoTaken(camera(3, 6, 10, 60)), std::nullopt, newYork, 9, TimeSource::Exif, false,
          ""},
-        {"EXIF with a negative offset", photoTaken(camera(3, 6, 4, -300)), std::nullopt, prague, 9, image::TimeSource::Exif,
+        {"EXIF with a negative offset", photoTaken(camera(3, 6, 4, -300)), std::nullopt, prague, 9, TimeSource::Exif,
          false, ""},
-        {"camera time in Prague, winter", photoTaken(camera(3, 6, 10)), std::nullopt, prague, 9, image::TimeSource::Exif, true,
+        {"camera time in Prague, winter", photoTaken(camera(3, 6, 10)), std::nullopt, prague, 9, TimeSource::Exif, true,
          "Europe/Prague (SEČ, UTC+01:00)"},
-        {"camera time in Prague, summer", photoTaken(camera(7, 6, 10)), std::nullopt, prague, 8, image::TimeSource::Exif, true,
+        {"camera time in Prague, summer", photoTaken(camera(7, 6, 10)), std::nullopt, prague, 8, TimeSource::Exif, true,
          "SELČ, UTC+02:00"},
-        {"camera time in New York", photoTaken(camera(3, 6, 4)), std::nullopt, newYork, 9, image::TimeSource::Exif, true,
+        {"camera time in New York", photoTaken(camera(3, 6, 4)), std::nullopt, newYork, 9, TimeSource::Exif, true,
          "UTC\u221205:00"},
         // 2:30 on 29 March 2015 never showed on Prague's clocks: taken by
         // the offset before the jump, as the time entry and the sheets
         // take it, and said.
-        {"camera time in the spring gap", photoTaken(camera(3, 29, 2)), std::nullopt, prague, 1, image::TimeSource::Exif,
+        {"camera time in the spring gap", photoTaken(camera(3, 29, 2)), std::nullopt, prague, 1, TimeSource::Exif,
          true, "neexistuje: hodiny ho přeskočily při posunu vpřed. Je brán jako čas před posunem (UTC+01:00), tedy "
                "29. 3. 2015 1:30:00 UT"},
         // 2:30 on 25 October 2015 showed twice: the first, as everywhere.
         {"camera time in the repeated hour", photoTaken(camera(10, 25, 2)), std::nullopt, prague, 0,
-         image::TimeSource::Exif, true, "nastal v pásmu Europe/Prague dvakrát"},
-        {"a given time before EXIF", photoTaken(camera(3, 6, 10, 60)), typed, prague, 7, image::TimeSource::Given, false, ""},
-        {"FITS DATE-OBS", fitsObserved("2015-03-06T09:30:00"), std::nullopt, prague, 9, image::TimeSource::Fits, false, ""},
-        {"FITS in TAI", fitsObserved("2015-03-06T09:30:35", "TAI"), std::nullopt, prague, 9, image::TimeSource::Fits, false,
+         TimeSource::Exif, true, "nastal v pásmu Europe/Prague dvakrát"},
+        {"a given time before EXIF", photoTaken(camera(3, 6, 10, 60)), typed, prague, 7, TimeSource::Given, false, ""},
+        {"FITS DATE-OBS", fitsObserved("2015-03-06T09:30:00"), std::nullopt, prague, 9, TimeSource::Fits, false, ""},
+        {"FITS in TAI", fitsObserved("2015-03-06T09:30:35", "TAI"), std::nullopt, prague, 9, TimeSource::Fits, false,
          "TAI"},
-        {"a given time before FITS", fitsObserved("2015-03-06T09:30:00"), typed, prague, 7, image::TimeSource::Given, false,
+        {"a given time before FITS", fitsObserved("2015-03-06T09:30:00"), typed, prague, 7, TimeSource::Given, false,
          ""},
     };
     for (const auto& row : rows) {

@@ -31,7 +31,8 @@ TEST(InstantText, WritesTheSecondWithAPointInEveryLocale)
         const ScopedCLocale inLocale(locale);
         for (const auto& row : rows) {
             SCOPED_TRACE(row.name);
-            const std::string text = row.decimals < 0 ? instantText(row.instant) : instantText(row.instant, row.decimals);
+            const std::string text =
+                row.decimals < 0 ? instantText(row.instant) : instantText(row.instant, row.decimals);
             EXPECT_EQ(text, row.text);
             const std::optional<ephemeris::UtcInstant> back = parseInstantText(text);
             ASSERT_TRUE(back);
