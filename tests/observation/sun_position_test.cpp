@@ -47,8 +47,10 @@ TEST(ObservationTime, TurnsLocalTimeIntoUniversalTimeAcrossDaylightSavingChanges
          "25. 10. 2026 0:30 UT"},
         {"winter time again", {{2026, 10, 25}, {3, 0}}, {2026, 10, 25, 2, 0, 0.0}, "SEČ, UTC+01:00",
          "25. 10. 2026 2:00 UT"},
+        // The UT text gives the seconds and their fraction where there are
+        // any, as the time entry does.
         {"seconds kept", {{2026, 12, 31}, {23, 59, 59, 500}}, {2026, 12, 31, 22, 59, 59.5}, "SEČ, UTC+01:00",
-         "31. 12. 2026 22:59 UT"},
+         "31. 12. 2026 22:59:59,5 UT"},
         {"new year's night", {{2027, 1, 1}, {0, 30}}, {2026, 12, 31, 23, 30, 0.0}, "SEČ, UTC+01:00",
          "31. 12. 2026 23:30 UT"},
     };
