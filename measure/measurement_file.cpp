@@ -30,19 +30,8 @@ constexpr double maxNorthDeg = 360.0;
 // How much of a text from the file a message quotes.
 constexpr std::size_t quotedBytesMax = 40;
 
-constexpr std::array<std::pair<TimeSource, std::string_view>, 3> timeSourceNames{{
-    {TimeSource::given, "given"},
-    {TimeSource::fits, "fits"},
-    {TimeSource::exif, "exif"},
-}};
-
-constexpr std::array<std::pair<DiskSource, std::string_view>, 5> diskSourceNames{{
-    {DiskSource::given, "given"},
-    {DiskSource::fits, "fits"},
-    {DiskSource::fitPhoto, "fit-photo"},
-    {DiskSource::fitDrawing, "fit-drawing"},
-    {DiskSource::limb, "limb"},
-}};
+using image::diskSourceNames;
+using image::timeSourceNames;
 
 template <typename Source, std::size_t n>
 std::string_view nameOf(const std::array<std::pair<Source, std::string_view>, n>& names, Source source)
@@ -88,9 +77,9 @@ bool validRadius(double value) { return std::isfinite(value) && value > 0.0 && v
 
 bool validNorth(double value) { return std::isfinite(value) && std::fabs(value) <= maxNorthDeg; }
 
-bool validLimbPointCount(DiskSource source, std::size_t count)
+bool validLimbPointCount(image::DiskSource source, std::size_t count)
 {
-    return source == DiskSource::limb ? count >= minLimbPoints : count == 0;
+    return source == image::DiskSource::LimbPoints ? count >= minLimbPoints : count == 0;
 }
 
 // ---- Writing
@@ -380,7 +369,7 @@ void readDisk(const Object& top, MeasurementRecord& r)
         r.limbPoints.push_back(point(Object(limb[i], path, {"x", "y"}), path));
     }
     check(validLimbPointCount(r.diskSource, r.limbPoints.size()),
-          r.diskSource == DiskSource::limb
+          r.diskSource == image::DiskSource::LimbPoints
               ? "disk je určen body na okraji, ale " + field("disk.limb_points") + " jich má méně než 3."
               : field("disk.limb_points") + " smí mít body jen u disku určeného body na okraji (source „limb“).");
 }

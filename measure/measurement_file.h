@@ -7,6 +7,7 @@
 // another picture, is refused with a message saying so, never read in part.
 
 #include "measurement.h"
+#include "picture_sources.h"
 #include "picture_view.h"
 #include "sun_orientation.h"
 
@@ -24,15 +25,6 @@ inline constexpr int measurementFileVersion = 1;
 // The largest file read, in bytes: far more than any measurement needs (a
 // spot takes some 60 bytes), and a bound on what a hostile file costs.
 inline constexpr std::size_t maxMeasurementFileBytes = 16 * 1024 * 1024;
-
-// Where the picture's instant came from: typed by the user, the FITS
-// header, the photo's EXIF.
-enum class TimeSource { given, fits, exif };
-
-// Where the disk came from: typed by the user, the FITS header, fitted to a
-// photo's bright disk or a drawing's circle, or fitted to limb points the
-// user clicked.
-enum class DiskSource { given, fits, fitPhoto, fitDrawing, limb };
 
 // What a measurement file holds.
 //
@@ -58,9 +50,9 @@ struct MeasurementRecord {
     std::string pictureName;
     std::string pictureSha256;
     ephemeris::UtcInstant time;
-    TimeSource timeSource = TimeSource::given;
+    image::TimeSource timeSource = image::TimeSource::Given;
     image::Disk disk;
-    DiskSource diskSource = DiskSource::given;
+    image::DiskSource diskSource = image::DiskSource::Given;
     std::vector<image::PicturePoint> limbPoints;
     double northDeg = 0.0;
     bool mirrored = false;

@@ -5,6 +5,7 @@
 // Sun's differential rotation.
 
 #include "differential_rotation.h"
+#include "fixed_text.h"
 #include "help_and_version.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
@@ -62,16 +63,6 @@ int fail(std::string_view what)
 {
     std::cerr << "sun-ephemeris: " << what << '\n' << usage;
     return 2;
-}
-
-// Four decimals; a value that rounds to zero prints without a minus sign.
-std::string fixed4(double value)
-{
-    if (std::fabs(value) < 0.00005)
-        value = 0.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
 }
 
 // The warning for an instant given as `text` whose date ERFA cannot vouch
@@ -134,10 +125,6 @@ std::optional<ephemeris::SunFrame> frameAt(std::string_view option, std::string_
     return frame;
 }
 
-// An angle of 0 <= value < 360 with four decimals, where one that rounds up
-// to 360 reads 0.
-std::string fixed4Angle360(double value) { return fixed4(value >= 359.99995 ? 0.0 : value); }
-
 // sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME], the options
 // in any order, each once.
 int rotate(int argc, char** argv)
@@ -176,9 +163,11 @@ int rotate(int argc, char** argv)
         return 2;
 
     const ephemeris::RotatedFeature rotated = *ephemeris::rotateFeature(*t1, feature->lat, feature->cmd, *t2, *law);
-    const std::string line = "ROTATED LAT " + fixed4(rotated.latDeg) + " CMD " + fixed4(rotated.cmdDeg) + " CARR " +
-                             fixed4Angle360(rotated.carringtonDeg) + " VISIBLE " + (rotated.visible ? "yes" : "no") +
-                             '\n';
+    using measure::angleDecimals;
+    const std::string line = "ROTATED LAT " + measure::fixedText(rotated.latDeg, angleDecimals) + " CMD " +
+                             measure::fixedText(rotated.cmdDeg, angleDecimals) + " CARR " +
+                             measure::fixedAngle360(rotated.carringtonDeg, angleDecimals) + " VISIBLE " +
+                             (rotated.visible ? "yes" : "no") + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -207,8 +196,13 @@ int main(int argc, char** argv)
     if (sun.dubiousYear)
         warnOfDubiousDate(argv[2]);
 
-    const std::string line = "B0 " + fixed4(sun.b0) + " P " + fixed4(sun.p) + " L0 " + fixed4(sun.l0) + " CR " +
-                             fixed4(sun.carringtonRotation) + '\n';
+    // Four decimals with a point whatever the locale, no minus on a value
+    // that rounds to zero, as every tool writes them.
+    using measure::angleDecimals;
+    using measure::fixedText;
+    const std::string line = "B0 " + fixedText(sun.b0, angleDecimals) + " P " + fixedText(sun.p, angleDecimals) +
+                             " L0 " + fixedText(sun.l0, angleDecimals) + " CR " +
+                             fixedText(sun.carringtonRotation, measure::rotationDecimals) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

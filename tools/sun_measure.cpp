@@ -7,21 +7,24 @@
 
 #include "command/command_error.h"
 #include "export/save_file.h"
+#include "fixed_text.h"
 #include "help_and_version.h"
 #include "image/picture_file.h"
 #include "image/sun_picture.h"
+#include "instant_text.h"
 #include "measurement.h"
 #include "measurement_csv.h"
 #include "picture_error.h"
+#include "picture_sources.h"
 #include "position_line.h"
 #include "utc_text.h"
 
 #include <QGuiApplication>
 #include <QTimeZone>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -38,13 +41,14 @@ constexpr const char* usage =
     "disk, the direction of the Sun's north pole in the picture, and B0, P, L0 and\n"
     "the Carrington rotation. Given points, it prints the position of each on the\n"
     "Sun and writes them as the window's CSV of positions. Numbers have a point as\n"
-    "the decimal sign; a value that rounds to zero has no minus sign.\n"
+    "the decimal sign, whatever the locale, in the options and the output; a\n"
+    "value that rounds to zero has no minus sign.\n"
     "\n"
     "Output, one line each, in this order:\n"
     "  TIME <UT> SOURCE given|fits|exif\n"
-    "                    the picture's instant in UTC, YYYY-MM-DDTHH:MM:SS in whole\n"
-    "                    seconds, as given by --utc, read from the FITS header or\n"
-    "                    from the photo's EXIF\n"
+    "                    the picture's instant in UTC, YYYY-MM-DDTHH:MM:SS, with the\n"
+    "                    second's decimals where the source wrote them, as given by\n"
+    "                    --utc, read from the FITS header or from the photo's EXIF\n"
     "  DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
     "                    the disk's centre and radius in pixels, three decimals, as\n"
     "                    given by --disk, read from the FITS header or fitted to a\n"
@@ -107,23 +111,18 @@ int refuse(std::string_view what)
     return 2;
 }
 
-// A fixed number of decimals; a value that rounds to zero prints without a
-// minus sign.
-std::string fixed(double value, int decimals)
-{
-    if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
-        value = 0.0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
+// A number of an option, as scripts write it whatever the locale: an
+// optional sign, digits with an optional decimal point, an optional
+// exponent ("-12.5", "+35", "1e3"). The C library's strtod would take the
+// decimal sign of the locale, which the Qt application has set to the
+// user's; a comma there is the separator of the option's numbers.
 std::optional<double> number(std::string_view text)
 {
-    const std::string s(text);
-    char* end = nullptr;
-    const double value = std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(value))
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -140,45 +139,6 @@ std::optional<image::Disk> diskOf(std::string_view text)
     if (!cx || !cy || !r || *r <= 0.0)
         return std::nullopt;
     return image::Disk{*cx, *cy, *r};
-}
-
-const char* timeSourceName(TimeSource source)
-{
-    switch (source) {
-    case TimeSource::Given:
-        return "given";
-    case TimeSource::Fits:
-        return "fits";
-    case TimeSource::Exif:
-        return "exif";
-    }
-    return "";
-}
-
-const char* diskSourceName(image::DiskSource source)
-{
-    switch (source) {
-    case image::DiskSource::Given:
-        return "given";
-    case image::DiskSource::Fits:
-        return "fits";
-    case image::DiskSource::FitPhoto:
-        return "fit-photo";
-    case image::DiskSource::FitDrawing:
-        return "fit-drawing";
-    case image::DiskSource::LimbPoints:
-        return "fit-points";
-    }
-    return "";
-}
-
-// "2015-03-06T09:30:00": whole seconds, a fraction left out.
-std::string isoText(const ephemeris::UtcInstant& t)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  static_cast<int>(std::floor(t.second)));
-    return text;
 }
 
 // A point given as "X,Y": two finite numbers that a measurement can hold.
@@ -314,15 +274,20 @@ int main(int argc, char** argv)
 
     const image::PictureDisk& disk = *facts.disk;
     const image::SunInPicture& in = *facts.inPicture;
-    std::string out = "TIME " + isoText(*facts.time.utc) + " SOURCE " + timeSourceName(facts.time.source) + '\n';
-    out += "DISK " + fixed(disk.disk.cx, 3) + ' ' + fixed(disk.disk.cy, 3) + ' ' + fixed(disk.disk.radius, 3) +
-           " SOURCE " + diskSourceName(disk.source);
+    using measure::angleDecimals;
+    using measure::diskDecimals;
+    using measure::fixedText;
+    std::string out = "TIME " + measure::instantText(*facts.time.utc, facts.time.secondDecimals) + " SOURCE " +
+                      std::string(image::sourceName(facts.time.source)) + '\n';
+    out += "DISK " + fixedText(disk.disk.cx, diskDecimals) + ' ' + fixedText(disk.disk.cy, diskDecimals) + ' ' +
+           fixedText(disk.disk.radius, diskDecimals) + " SOURCE " + std::string(image::sourceName(disk.source));
     if (disk.rmsPx)
-        out += " RMS " + fixed(*disk.rmsPx, 3);
+        out += " RMS " + fixedText(*disk.rmsPx, diskDecimals);
     out += '\n';
-    out += "AXIS " + fixed(image::axisDirectionDeg(in.view), 4) + '\n';
-    out += "B0 " + fixed(in.view.b0Deg, 4) + " P " + fixed(facts.sun->p, 4) + " L0 " + fixed(in.l0Deg, 4) + " CR " +
-           fixed(in.carringtonRotation, 4) + '\n';
+    out += "AXIS " + fixedText(image::axisDirectionDeg(in.view), angleDecimals) + '\n';
+    out += "B0 " + fixedText(in.view.b0Deg, angleDecimals) + " P " + fixedText(facts.sun->p, angleDecimals) +
+           " L0 " + fixedText(in.l0Deg, angleDecimals) + " CR " +
+           fixedText(in.carringtonRotation, measure::rotationDecimals) + '\n';
     const measure::SunInPicture sun = measureView(in);
     for (const image::PicturePoint& point : options.points)
         out += measure::positionLine(sun, point) + '\n';

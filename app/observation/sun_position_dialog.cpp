@@ -4,6 +4,7 @@
 #include "observation/observation_time.h"
 #include "observation/sun_position_text.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "paint/fonts.h"
 #include "sun_orientation.h"
 #include "view/named_widget.h"
@@ -225,8 +226,8 @@ void SunPositionDialog::chooseSheetSet()
     // same hour of each day on them.
     const QDateTime utc = time_->instant();
     const QByteArray zone = time_->zone();
-    emit sheetSetChosen(zone == TimeEntry::universalTimeZone ? utc.toUTC()
-                        : zone == TimeEntry::desktopZone     ? utc.toLocalTime()
+    emit sheetSetChosen(zone == universalTimeKey ? utc.toUTC()
+                        : zone == desktopZoneKey     ? utc.toLocalTime()
                                                              : utc.toTimeZone(QTimeZone(zone)));
     accept();
 }
