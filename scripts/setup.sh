@@ -20,6 +20,9 @@ build_packages=(
   # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
   # image format plugins add TIFF to its PNG and JPEG readers.
   libcfitsio-dev libexiv2-dev qt6-image-formats-plugins
+  # The observer's log: one SQLite database, read and written through
+  # SQLite's own C library, so that its core and sun-log need no Qt.
+  libsqlite3-dev
 )
 
 install_missing() {
