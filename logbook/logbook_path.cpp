@@ -8,8 +8,10 @@ namespace logbook {
 std::optional<std::string> logbookPathFor(const char* xdgDataHome, const char* home)
 {
     std::string data;
-    // The XDG rule: a relative XDG_DATA_HOME is not to be used.
-    if (xdgDataHome && xdgDataHome[0] == '/')
+    // A relative XDG_DATA_HOME, which the XDG rule would pass over, is
+    // taken as Qt 6 takes it (relative to the working folder), so that the
+    // window and sun-log never open two different logs.
+    if (xdgDataHome && xdgDataHome[0] != '\0')
         data = xdgDataHome;
     else if (home && home[0] != '\0')
         data = std::string(home) + (std::string_view(home).ends_with('/') ? "" : "/") + ".local/share";
