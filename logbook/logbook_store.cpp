@@ -187,8 +187,10 @@ std::string Logbook::backupPath(const std::string& path, int version)
     const fs::path file(path);
     const std::string stem = file.extension() == ".sqlite" ? file.stem().string() : file.filename().string();
     for (int n = 1;; ++n) {
-        const std::string name = stem + "-verze-" + std::to_string(version) + "-zaloha" +
-                                 (n == 1 ? std::string() : "-" + std::to_string(n)) + ".sqlite";
+        std::string name = stem + "-verze-" + std::to_string(version) + "-zaloha";
+        if (n > 1)
+            name += '-' + std::to_string(n);
+        name += ".sqlite";
         const fs::path candidate = file.parent_path() / name;
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error)))
@@ -239,31 +241,45 @@ Logbook::Logbook(const std::string& path, const OpenOptions& options)
 
 void Logbook::inspect(const Schema& schema, const OpenOptions& options)
 {
-    // Through a read-only connection, so that nothing (not even a journal's
-    // recovery) is written to a file that turns out damaged, newer or
-    // foreign.
-    guarded(path_, [&] {
-        Connection look(path_, SQLITE_OPEN_READONLY);
-        sqlite3_busy_timeout(look.handle(), options.busyTimeoutMs);
-        const std::int64_t application = look.integer("PRAGMA application_id").value_or(0);
-        const std::int64_t version = look.integer("PRAGMA user_version").value_or(0);
-        const std::int64_t tables = look.integer("SELECT count(*) FROM sqlite_schema").value_or(0);
-        if (application != logbookApplicationId && (application != 0 || tables > 0))
-            throw LogbookError(LogbookError::Kind::foreign, "Soubor „" + path_ +
-                                                                "“ je databáze, ale ne deník pozorování tohoto "
-                                                                "programu; program ho nechává, jak je");
-        if (version > schema.version)
-            throw LogbookError(LogbookError::Kind::newer, "Deník „" + path_ + "“ je ve verzi " +
-                                                              std::to_string(version) +
-                                                              " z novějšího programu, tento čte nejvýše verzi " +
-                                                              std::to_string(schema.version) + "; deník zůstává, jak je");
-        const std::string check = look.text("PRAGMA quick_check(1)").value_or("");
-        if (check != "ok")
-            throw LogbookError(LogbookError::Kind::damaged, "Soubor deníku „" + path_ +
-                                                                "“ je poškozený (SQLite quick_check: " + check +
-                                                                "); program do něj nic nezapíše, obnovte ho ze zálohy");
-        return 0;
-    });
+    // Through a read-only connection, so that nothing is written to a file
+    // that turns out damaged, newer or foreign. A file left by a program
+    // killed in a write needs its journal rolled back or its WAL index
+    // rebuilt before it can be read, which a read-only connection cannot
+    // do: that file is looked at through a connection that may write,
+    // whose recovery brings back the last whole state, as SQLite's own
+    // opening would.
+    try {
+        inspectThrough(schema, options, SQLITE_OPEN_READONLY);
+    } catch (const SqliteFailure& failure) {
+        if (failure.primary() != SQLITE_READONLY)
+            throw translated(failure, path_);
+        guarded(path_, [&] {
+            inspectThrough(schema, options, SQLITE_OPEN_READWRITE);
+            return 0;
+        });
+    }
+}
+
+void Logbook::inspectThrough(const Schema& schema, const OpenOptions& options, int flags)
+{
+    Connection look(path_, flags);
+    sqlite3_busy_timeout(look.handle(), options.busyTimeoutMs);
+    const std::int64_t application = look.integer("PRAGMA application_id").value_or(0);
+    const std::int64_t version = look.integer("PRAGMA user_version").value_or(0);
+    const std::int64_t tables = look.integer("SELECT count(*) FROM sqlite_schema").value_or(0);
+    if (application != logbookApplicationId && (application != 0 || tables > 0))
+        throw LogbookError(LogbookError::Kind::foreign, "Soubor „" + path_ +
+                                                            "“ je databáze, ale ne deník pozorování tohoto "
+                                                            "programu; program ho nechává, jak je");
+    if (version > schema.version)
+        throw LogbookError(LogbookError::Kind::newer, "Deník „" + path_ + "“ je ve verzi " + std::to_string(version) +
+                                                          " z novějšího programu, tento čte nejvýše verzi " +
+                                                          std::to_string(schema.version) + "; deník zůstává, jak je");
+    const std::string check = look.text("PRAGMA quick_check(1)").value_or("");
+    if (check != "ok")
+        throw LogbookError(LogbookError::Kind::damaged, "Soubor deníku „" + path_ +
+                                                            "“ je poškozený (SQLite quick_check: " + check +
+                                                            "); program do něj nic nezapíše, obnovte ho ze zálohy");
 }
 
 Logbook::~Logbook() = default;

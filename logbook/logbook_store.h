@@ -153,6 +153,7 @@ public:
 private:
     // Refuses a file this program must not write: damaged, newer, foreign.
     void inspect(const Schema& schema, const OpenOptions& options);
+    void inspectThrough(const Schema& schema, const OpenOptions& options, int flags);
     void migrate(const Schema& schema);
     std::int64_t insertObservation(const Observation& observation, std::optional<std::int64_t> id,
                            std::vector<std::pair<std::int64_t, std::int64_t>>* keyMap);
