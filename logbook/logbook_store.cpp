@@ -229,11 +229,15 @@ Logbook::Logbook(const std::string& path, const OpenOptions& options)
         sqlite3_busy_timeout(db_->handle(), options.busyTimeoutMs);
         db_->execute("PRAGMA foreign_keys = ON");
         // WAL: readers (the window) and a writer (sun-log) do not block each
-        // other, and a commit is one append to the journal. With FULL, each
-        // commit reaches the disk before it counts.
+        // other, and a commit is one append to the journal, whole or not at
+        // all for a program killed at any moment. NORMAL syncs the journal
+        // to the disk at each checkpoint rather than at each commit (a sync
+        // costs some 10 ms on a virtual disk, twice the time an addition
+        // may take): a power cut may take back the last commits before a
+        // checkpoint, but never leaves the log damaged.
         if (db_->text("PRAGMA journal_mode = WAL").value_or("") != "wal")
             throw SqliteFailure(SQLITE_ERROR, "the journal cannot be switched to WAL");
-        db_->execute("PRAGMA synchronous = FULL");
+        db_->execute("PRAGMA synchronous = NORMAL");
         migrate(schema);
         return 0;
     });
