@@ -134,9 +134,9 @@ void LogbookWindow::buildControls()
     summary_ = named(new QLabel, "summary");
     remove_ = named(new QPushButton(QStringLiteral("&Smazat")), "remove");
     remove_->setToolTip(QStringLiteral("Smaže vybraná pozorování (Delete)"));
-    undo_ = named(new QPushButton(QStringLiteral("&Zpět")), "undo");
+    undo_ = named(new QPushButton(QStringLiteral("Zpět")), "undo");
     undo_->setToolTip(QStringLiteral("Vrátí poslední změnu deníku (Ctrl+Z)"));
-    redo_ = named(new QPushButton(QStringLiteral("Zno&vu")), "redo");
+    redo_ = named(new QPushButton(QStringLiteral("Znovu")), "redo");
     redo_->setToolTip(QStringLiteral("Provede vrácenou změnu znovu (Ctrl+Shift+Z)"));
     undo_->setEnabled(false);
     redo_->setEnabled(false);

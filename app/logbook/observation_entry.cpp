@@ -75,14 +75,14 @@ ObservationEntry::ObservationEntry(QWidget* parent)
         row->addSpacing(8);
     };
     row = new QHBoxLayout;
-    labelled(QStringLiteral("&Čas (UT):"), time_);
+    labelled(QStringLiteral("Čas (&UT):"), time_);
     labelled(QStringLiteral("Pozoro&vatel:"), observer_);
-    labelled(QStringLiteral("Pří&stroj:"), instrument_, 1);
+    labelled(QStringLiteral("Přís&troj:"), instrument_, 1);
     layout->addLayout(row);
     row = new QHBoxLayout;
     labelled(QStringLiteral("Seeing &AAVSO:"), aavso_);
-    labelled(QStringLiteral("Kl&id:"), calm_);
-    labelled(QStringLiteral("Ostros&t:"), sharp_);
+    labelled(QStringLiteral("K&lid:"), calm_);
+    labelled(QStringLiteral("Ost&rost:"), sharp_);
     labelled(QStringLiteral("gN:"), gNorth_);
     labelled(QStringLiteral("fN:"), fNorth_);
     labelled(QStringLiteral("gS:"), gSouth_);
