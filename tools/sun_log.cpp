@@ -287,9 +287,10 @@ int plot(logbook::Logbook& log, const Options& options, int argc, char** argv)
 int import(logbook::Logbook& log, const Options& options)
 {
     const std::string path = options.required("--csv");
+    const std::string bytes = readFile(path, logbook::maxObservationsCsvBytes);
     std::vector<logbook::Observation> observations;
     try {
-        observations = logbook::readObservationsCsv(readFile(path, logbook::maxObservationsCsvBytes));
+        observations = logbook::readObservationsCsv(bytes);
     } catch (const logbook::LogbookError& e) {
         throw logbook::LogbookError(e.kind(), "soubor „" + path + "“: " + e.what());
     }
