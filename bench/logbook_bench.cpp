@@ -33,16 +33,22 @@ struct SampleLog {
     std::string path;
     std::size_t days = 0;
     std::size_t groups = 0;
+    // The file's size as made, before the benchmark of adding adds to it.
+    std::uintmax_t bytes = 0;
 
     SampleLog()
     {
         path = dir.filePath(QStringLiteral("denik.sqlite")).toStdString();
-        logbook::Logbook log(path);
-        const std::vector<logbook::Observation> observations = sample_log::observations(1965, 60, 1965);
-        for (const logbook::Observation& o : observations)
-            groups += o.groups.size();
-        days = observations.size();
-        log.importObservations(observations);
+        {
+            logbook::Logbook log(path);
+            const std::vector<logbook::Observation> observations = sample_log::observations(1965, 60, 1965);
+            for (const logbook::Observation& o : observations)
+                groups += o.groups.size();
+            days = observations.size();
+            log.importObservations(observations);
+        }
+        // Closed, the log has taken its journal in.
+        bytes = std::filesystem::file_size(path);
     }
 };
 
@@ -60,8 +66,7 @@ logbook::Logbook& openLog()
 
 void countSize(benchmark::State& bm)
 {
-    std::error_code error;
-    bm.counters["db_bytes"] = static_cast<double>(std::filesystem::file_size(sample().path, error));
+    bm.counters["db_bytes"] = static_cast<double>(sample().bytes);
     bm.counters["days"] = static_cast<double>(sample().days);
     bm.counters["groups"] = static_cast<double>(sample().groups);
 }
@@ -121,7 +126,8 @@ BENCHMARK(BM_Butterfly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ButterflyData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One observation of a picture with seven groups added to the 60-year log,
-// committed to the disk; each in a minute of 1964, before the sample.
+// committed; each in a minute of 1964, before the sample. The counters give
+// the size of the log as made, before these additions.
 void BM_Add(benchmark::State& bm)
 {
     static int minute = 0;
@@ -163,11 +169,17 @@ void BM_OpenLog(benchmark::State& bm)
 BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr Comparison comparisons[] = {
-    {"BM_OpenMonth", "BM_MonthQuery"},
-    {"BM_RPlot", "BM_RPlotData"},
-    {"BM_Butterfly", "BM_ButterflyData"},
+    {"BM_OpenMonth/real_time", "BM_MonthQuery/real_time"},
+    {"BM_RPlot/real_time", "BM_RPlotData/real_time"},
+    {"BM_Butterfly/real_time", "BM_ButterflyData/real_time"},
 };
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv, comparisons); }
+int main(int argc, char** argv)
+{
+    // The sample is made before any benchmark runs, so that none of them
+    // counts its making.
+    sample();
+    return runQtBenchmarks(argc, argv, comparisons);
+}
