@@ -53,7 +53,7 @@ private:
     std::optional<logbook::Observation> after_;
 };
 
-QString named(const logbook::Observation& o)
+QString stepName(const logbook::Observation& o)
 {
     return dayText(o.utc) + u' ' + utText(o.utc);
 }
@@ -85,12 +85,12 @@ bool LogbookEditing::add(const logbook::Observation& observation)
 {
     logbook::Observation added = observation;
     added.id = 0;
-    return push(new ObservationStep(*this, std::nullopt, added, QStringLiteral("přidat pozorování ") + named(added)));
+    return push(new ObservationStep(*this, std::nullopt, added, QStringLiteral("přidat pozorování ") + stepName(added)));
 }
 
 bool LogbookEditing::change(const logbook::Observation& before, const logbook::Observation& after)
 {
-    return push(new ObservationStep(*this, before, after, QStringLiteral("změnit pozorování ") + named(before)));
+    return push(new ObservationStep(*this, before, after, QStringLiteral("změnit pozorování ") + stepName(before)));
 }
 
 bool LogbookEditing::remove(const std::vector<logbook::Observation>& observations)
@@ -98,7 +98,7 @@ bool LogbookEditing::remove(const std::vector<logbook::Observation>& observation
     if (observations.empty())
         return true;
     bool all = true;
-    undo_.beginMacro(observations.size() == 1 ? QStringLiteral("smazat pozorování ") + named(observations.front())
+    undo_.beginMacro(observations.size() == 1 ? QStringLiteral("smazat pozorování ") + stepName(observations.front())
                                               : QStringLiteral("smazat %1 pozorování").arg(observations.size()));
     for (const logbook::Observation& o : observations)
         all = push(new ObservationStep(*this, o, std::nullopt, QString())) && all;
