@@ -6,10 +6,13 @@ namespace {
 
 // Version 1. The checks repeat the log's rules that a row alone can tell,
 // so that a program that writes the file by other means cannot break them
-// either; observation_check.h says every rule.
+// either; observation_check.h says every rule. Numbers are never given
+// twice (AUTOINCREMENT): an observation removed and restored (undone) gets
+// its own number and its groups their own identities back, even when other
+// observations were added meanwhile.
 constexpr const char* version1 = R"sql(
 CREATE TABLE observation (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     utc TEXT NOT NULL,
     minute INTEGER NOT NULL,
     observer TEXT NOT NULL,
@@ -29,7 +32,7 @@ CREATE TABLE observation (
 );
 CREATE INDEX observation_by_minute ON observation (minute);
 CREATE TABLE sunspot_group (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 9999),
     returns_from INTEGER REFERENCES sunspot_group (id) ON DELETE SET NULL
 );

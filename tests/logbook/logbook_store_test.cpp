@@ -171,8 +171,15 @@ TEST_F(LogbookStoreTest, ARemovedObservationIsRestoredUnderItsNumberAndGroups)
         EXPECT_EQ(db.integer("SELECT count(*) FROM sunspot_group"), 0);
         EXPECT_EQ(db.integer("SELECT count(*) FROM group_day"), 0);
     }
+    // Another program adds an observation with groups meanwhile: it gets
+    // numbers of its own, not the removed one's.
+    const std::int64_t other = log.add(fromPicture(utc(2024, 5, 14), sha2));
+    EXPECT_NE(other, id);
     log.restore(removed);
     EXPECT_EQ(log.observation(id), before);
+    for (const GroupDay& g : log.observation(other)->groups)
+        for (const GroupDay& restored : before.groups)
+            EXPECT_NE(g.groupId, restored.groupId);
     EXPECT_EQ(refusalOf([&] { log.restore(removed); }), LogbookError::Kind::duplicate);
 }
 
