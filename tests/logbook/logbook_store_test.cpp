@@ -177,7 +177,8 @@ TEST_F(LogbookStoreTest, ARemovedObservationIsRestoredUnderItsNumberAndGroups)
     EXPECT_NE(other, id);
     log.restore(removed);
     EXPECT_EQ(log.observation(id), before);
-    for (const GroupDay& g : log.observation(other)->groups)
+    const Observation added = *log.observation(other);
+    for (const GroupDay& g : added.groups)
         for (const GroupDay& restored : before.groups)
             EXPECT_NE(g.groupId, restored.groupId);
     EXPECT_EQ(refusalOf([&] { log.restore(removed); }), LogbookError::Kind::duplicate);
