@@ -23,6 +23,9 @@ build_packages=(
   # The manual pages are made at build time from each program's --help and
   # --version by help2man, Debian's own tool for it.
   help2man
+  # The observer's log: one SQLite database, read and written through
+  # SQLite's own C library, so that its core and sun-log need no Qt.
+  libsqlite3-dev
 )
 
 # Packages to make the Debian package (scripts/package.sh and its test):

@@ -72,6 +72,10 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
         emit pictureChosen();
         accept();
     });
+    connect(logbook_, &QPushButton::clicked, this, [this] {
+        emit logbookChosen(time_->instant());
+        accept();
+    });
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -161,6 +165,10 @@ void SunPositionDialog::buildControls()
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setToolTip(QStringLiteral("Otevře fotografii, sken kresby nebo snímek FITS a položí na něj síť"));
     gridAction->addWidget(picture_);
+    logbook_ = new QPushButton(QStringLiteral("&Deník…"));
+    logbook_->setObjectName(QStringLiteral("logbook"));
+    logbook_->setToolTip(QStringLiteral("Otevře deník pozorování na měsíci tohoto data"));
+    gridAction->addWidget(logbook_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -176,6 +184,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(close_, dateGrid_);
     setTabOrder(dateGrid_, sheetSet_);
     setTabOrder(sheetSet_, picture_);
+    setTabOrder(picture_, logbook_);
 }
 
 QDateTime SunPositionDialog::instant() const { return time_->instant(); }
