@@ -33,10 +33,6 @@ void requireJobTaken(const QPrinter& printer) { onDemandLibraries().requireJobTa
 
 namespace image {
 
-bool looksLikeFits(const char* data, std::size_t size) { return onDemandLibraries().looksLikeFits(data, size); }
-
-FitsImage readFits(const std::string& path) { return onDemandLibraries().readFits(path); }
-
 std::optional<CameraTime> exifTime(const unsigned char* data, std::size_t size)
 {
     return onDemandLibraries().exifTime(data, size);

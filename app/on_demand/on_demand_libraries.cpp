@@ -57,6 +57,6 @@ const OnDemandLibraries& onDemandLibraries()
     std::call_once(once, [] { table = load(failure); });
     if (!table)
         throw CommandError(
-            QStringLiteral("Knihovny pro tisk a pro soubory PDF, FITS a fotografií nelze načíst: %1.").arg(failure));
+            QStringLiteral("Knihovny pro tisk a pro soubory PDF a fotografií nelze načíst: %1.").arg(failure));
     return *table;
 }

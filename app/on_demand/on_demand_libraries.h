@@ -2,8 +2,7 @@
 
 // The program's calls into the libraries that only printing and files need:
 // libcups (the print service and its jobs), libqpdf (marking and joining
-// PDF documents), cfitsio (FITS pictures) and libexiv2 (the times in
-// photos). With the libraries they pull in (TLS, Kerberos, LDAP, zeroconf,
+// PDF documents) and libexiv2 (the times in photos). With the libraries they pull in (TLS, Kerberos, LDAP, zeroconf,
 // curl) they are some forty shared objects, which would otherwise be mapped
 // and relocated at every start before the window appears. They live in a
 // module of their own, loaded with its libraries the first time one of
@@ -11,7 +10,6 @@
 // headers and the program's definitions forward through this table.
 
 #include "exif_time.h"
-#include "fits_reader.h"
 #include "print/print_service.h"
 
 #include <QByteArray>
@@ -25,7 +23,7 @@ class QPrinter;
 
 // Raised whenever the table's layout changes, so that a program never calls
 // through the table of a module built from other sources.
-inline constexpr int onDemandLayout = 1;
+inline constexpr int onDemandLayout = 2;
 
 struct OnDemandLibraries {
     int layout;
@@ -42,9 +40,7 @@ struct OnDemandLibraries {
     void (*requestTrueSize)(QPrinter& printer);
     void (*forgetServiceStatus)();
     void (*requireJobTaken)(const QPrinter& printer);
-    // cfitsio and libexiv2
-    bool (*looksLikeFits)(const char* data, std::size_t size);
-    image::FitsImage (*readFits)(const std::string& path);
+    // libexiv2
     std::optional<image::CameraTime> (*exifTime)(const unsigned char* data, std::size_t size);
 };
 

@@ -1,5 +1,5 @@
 // The entry point of the module that holds the program's calls into libcups,
-// libqpdf, cfitsio and libexiv2 (see on_demand_libraries.h).
+// libqpdf and libexiv2 (see on_demand_libraries.h).
 
 #include "on_demand/on_demand_libraries.h"
 
@@ -21,8 +21,6 @@ extern "C" __attribute__((visibility("default"))) const OnDemandLibraries* tarme
         .requestTrueSize = &requestTrueSize,
         .forgetServiceStatus = &forgetServiceStatus,
         .requireJobTaken = &requireJobTaken,
-        .looksLikeFits = &image::looksLikeFits,
-        .readFits = &image::readFits,
         .exifTime = &image::exifTime,
     };
     return &table;
