@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -147,6 +148,9 @@ pid_t start(const std::filesystem::path& program, int file, int answer)
 // deadline, which the answer's header may move.
 class AnswerReader {
 public:
+    // Thrown when the deadline passes.
+    struct TimedOut {};
+
     AnswerReader(int pipe, const image::Cancellation* cancel, Clock::time_point deadline)
         : pipe_(pipe)
         , cancel_(cancel)
@@ -176,23 +180,19 @@ public:
         return true;
     }
 
-    bool timedOut() const { return timedOut_; }
-
 private:
+    // Waits until the pipe has data or has been closed; throws
+    // OpeningCancelled or TimedOut.
     void waitForData()
     {
         for (;;) {
             if (cancel_)
                 cancel_->check();
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-            if (left.count() <= 0) {
-                timedOut_ = true;
+            if (left.count() <= 0)
                 throw TimedOut();
-            }
             pollfd waits[2] = {{pipe_, POLLIN, 0}, {cancel_ ? cancel_->descriptor() : -1, POLLIN, 0}};
-            // At most a second at a time, so that a clock that jumps does
-            // not stretch the wait.
-            const int ready = poll(waits, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+            const int ready = poll(waits, 2, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
             if (ready < 0 && errno != EINTR)
                 refuse("odpověď pomocného programu pro soubory FITS nelze číst");
             if (ready > 0 && waits[0].revents != 0)
@@ -200,14 +200,9 @@ private:
         }
     }
 
-public:
-    struct TimedOut {};
-
-private:
     int pipe_;
     const image::Cancellation* cancel_;
     Clock::time_point deadline_;
-    bool timedOut_ = false;
 };
 
 // What the helper's end says when its answer broke off.

@@ -146,8 +146,8 @@ std::optional<FitsObserver> observerOf(const FitsHeader& h)
     if (h.haexObs && h.haeyObs && h.haezObs && std::hypot(*h.haexObs, *h.haeyObs, *h.haezObs) > solarRadiusM)
         return FitsObserver{std::array<double, 3>{*h.haexObs, *h.haeyObs, *h.haezObs}, std::nullopt};
     if (h.hglnObs && h.hgltObs && h.dsunObs && *h.dsunObs > solarRadiusM && std::fabs(*h.hgltObs) <= 90.0)
-        return FitsObserver{std::nullopt,
-                            ephemeris::HeliographicPosition{*h.hglnObs, *h.hgltObs, *h.dsunObs / (ephemeris::auKm * 1000.0)}};
+        return FitsObserver{std::nullopt, ephemeris::HeliographicPosition{*h.hglnObs, *h.hgltObs,
+                                                                          *h.dsunObs / (ephemeris::auKm * 1000.0)}};
     return std::nullopt;
 }
 

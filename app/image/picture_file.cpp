@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -179,6 +180,21 @@ QImage decodedByQt(const image::PictureBytes& bytes)
     return decoded;
 }
 
+// The SHA-256 of the bytes, in parts with a look at the cancellation
+// between them (a large FITS file takes seconds).
+QString sha256Of(const image::PictureBytes& bytes, const image::Cancellation* cancel)
+{
+    constexpr std::size_t part = 16 << 20;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (std::size_t at = 0; at < bytes.size(); at += part) {
+        if (cancel)
+            cancel->check();
+        const std::size_t length = std::min(part, bytes.size() - at);
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data() + at), static_cast<qsizetype>(length)));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 void openFits(OpenedPicture& picture, const image::PictureBytes& bytes, const image::Cancellation* cancel)
 {
     image::FitsImage fits = fits_helper::decodeFits(bytes.descriptor(), cancel);
@@ -214,9 +230,7 @@ OpenedPicture openPicture(const QString& path, const image::Cancellation* cancel
         image::PictureBytes::read(QFile::encodeName(path).toStdString(), checkHead, cancel);
     OpenedPicture picture;
     picture.path = path;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    picture.sha256 = QString::fromLatin1(hash.result().toHex());
+    picture.sha256 = sha256Of(bytes, cancel);
     if (image::looksLikeFits(bytes.data(), bytes.size()))
         openFits(picture, bytes, cancel);
     else
@@ -226,6 +240,7 @@ OpenedPicture openPicture(const QString& path, const image::Cancellation* cancel
 
 QString pictureErrorText(const QString& path, const QString& reason)
 {
-    const QString name = QString::fromStdString(image::printableText(QFile::encodeName(QFileInfo(path).fileName()).toStdString()));
+    const QString name =
+        QString::fromStdString(image::printableText(QFile::encodeName(QFileInfo(path).fileName()).toStdString()));
     return QStringLiteral("Snímek „%1“ nelze otevřít: %2.").arg(name, reason);
 }

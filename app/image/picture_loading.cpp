@@ -18,7 +18,8 @@ std::optional<OpenedPicture> openPictureAnswering(const QString& path, QWidget* 
     image::Cancellation cancel;
     const QString name =
         QString::fromStdString(image::printableText(QFile::encodeName(QFileInfo(path).fileName()).toStdString()));
-    QProgressDialog dialog(QStringLiteral("Otevírá se snímek „%1“…").arg(name), QStringLiteral("Zrušit"), 0, 0, parent);
+    QProgressDialog dialog(QStringLiteral("Otevírá se snímek „%1“…").arg(name), QStringLiteral("Zrušit"), 0, 0,
+                           parent);
     dialog.setWindowTitle(QStringLiteral("Snímek Slunce"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumWidth(420);

@@ -49,7 +49,8 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
         return facts;
     }
     if (facts.disk)
-        facts.inPicture = image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.time.utc, *facts.sun);
+        facts.inPicture =
+            image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.time.utc, *facts.sun);
     if (facts.inPicture && facts.inPicture->mismatch)
         facts.observerNote = observerNoteText(*facts.inPicture->mismatch);
     return facts;

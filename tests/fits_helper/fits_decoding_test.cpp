@@ -74,7 +74,8 @@ TEST_F(FitsDecodingTest, TheHelperGivesWhatTheReadingGives)
         const char* name;
         fits_files::FitsContents made;
     } rows[] = {
-        {"plain 16 bits", fits_files::image(16, 200, 180).withKeys({{"CRLN_OBS", 176.25}, {"CTYPE1", std::string("HPLN-TAN")}})},
+        {"plain 16 bits",
+         fits_files::image(16, 200, 180).withKeys({{"CRLN_OBS", 176.25}, {"CTYPE1", std::string("HPLN-TAN")}})},
         {"Rice", fits_files::image(16, 200, 180).tileCompressed(RICE_1)},
         {"GZIP_1", fits_files::image(-32, 200, 180).tileCompressed(GZIP_1)},
         {"GZIP_2", fits_files::image(32, 200, 180).tileCompressed(GZIP_2)},

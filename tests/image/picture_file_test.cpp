@@ -182,7 +182,8 @@ QString sha256Of(const QByteArray& bytes)
 TEST_F(PictureFileTest, TheChecksumIsOfTheBytesDecoded)
 {
     const QString fits = file(QStringLiteral("sun.fits"));
-    fits_files::write(fits.toStdString(), fits_files::image(16, 20, 10).tileCompressed(), [](long, long) { return 5.0; });
+    fits_files::write(fits.toStdString(), fits_files::image(16, 20, 10).tileCompressed(),
+                      [](long, long) { return 5.0; });
     const QString jpeg = file(QStringLiteral("sun.jpg"));
     sun_pictures::writeJpeg(jpeg, sun_pictures::photo({120, 100}, {60, 50, 40}), "2015:03:06 10:30:00");
     const QString png = file(QStringLiteral("sun.png"));

@@ -42,6 +42,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
 
     long headersChecked = 0, answersRead = 0, timesRead = 0, jpegsDecoded = 0;
     long helper[4] = {};
-    std::vector<unsigned char> pixels;
+    std::unique_ptr<unsigned char[]> pixels;
     for (long k = 0; k < cases; ++k) {
         const Bytes damaged = damagedFits(fits[static_cast<std::size_t>(k) % fits.size()], random);
         try {
@@ -287,9 +288,13 @@ int main(int argc, char** argv)
             ++timesRead;
         try {
             image::decodeJpeg(data, photo.size(), [&](int width, int height, image::JpegPixels layout) {
+                // Left as allocated, as an image's memory is: a damaged
+                // header may declare the largest picture, whose rows are
+                // never reached.
                 const std::size_t perPixel = layout == image::JpegPixels::Grey8 ? 1 : 4;
-                pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * perPixel, 0);
-                return image::JpegRows{pixels.data(), static_cast<std::ptrdiff_t>(width * perPixel)};
+                pixels = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(width) *
+                                                                         static_cast<std::size_t>(height) * perPixel);
+                return image::JpegRows{pixels.get(), static_cast<std::ptrdiff_t>(width * perPixel)};
             });
             ++jpegsDecoded;
         } catch (const image::PictureError&) {
