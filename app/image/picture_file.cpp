@@ -15,6 +15,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <memory>
 
 namespace {
@@ -180,15 +182,18 @@ QImage decodedByQt(const image::PictureBytes& bytes)
     return decoded;
 }
 
-// The SHA-256 of the bytes, in parts with a look at the cancellation
-// between them (a large FITS file takes seconds).
-QString sha256Of(const image::PictureBytes& bytes, const image::Cancellation* cancel)
+// The SHA-256 of the bytes, in parts with a look at the cancellation and at
+// `stop` between them (a large FITS file takes seconds); empty when
+// stopped.
+QString sha256Of(const image::PictureBytes& bytes, const image::Cancellation* cancel, const std::atomic<bool>& stop)
 {
     constexpr std::size_t part = 16 << 20;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (std::size_t at = 0; at < bytes.size(); at += part) {
         if (cancel)
             cancel->check();
+        if (stop)
+            return {};
         const std::size_t length = std::min(part, bytes.size() - at);
         hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data() + at), static_cast<qsizetype>(length)));
     }
@@ -230,11 +235,22 @@ OpenedPicture openPicture(const QString& path, const image::Cancellation* cancel
         image::PictureBytes::read(QFile::encodeName(path).toStdString(), checkHead, cancel);
     OpenedPicture picture;
     picture.path = path;
-    picture.sha256 = sha256Of(bytes, cancel);
-    if (image::looksLikeFits(bytes.data(), bytes.size()))
-        openFits(picture, bytes, cancel);
-    else
-        openPhoto(picture, bytes, cancel);
+    // The checksum is taken on a thread of its own while the picture is
+    // decoded: for a large file it takes about as long.
+    std::atomic<bool> stopHashing{false};
+    std::future<QString> hashing =
+        std::async(std::launch::async, [&] { return sha256Of(bytes, cancel, stopHashing); });
+    try {
+        if (image::looksLikeFits(bytes.data(), bytes.size()))
+            openFits(picture, bytes, cancel);
+        else
+            openPhoto(picture, bytes, cancel);
+    } catch (...) {
+        stopHashing = true;
+        hashing.wait();
+        throw;
+    }
+    picture.sha256 = hashing.get();
     return picture;
 }
 
