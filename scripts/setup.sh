@@ -18,8 +18,10 @@ build_packages=(
   nlohmann-json3-dev
   # Pictures of the Sun: cfitsio reads FITS files (every BITPIX, scaling,
   # blanks, tile compression), libexiv2 the EXIF times of photos, and Qt's
-  # image format plugins add TIFF to its PNG and JPEG readers.
-  libcfitsio-dev libexiv2-dev qt6-image-formats-plugins
+  # image format plugins add TIFF to its PNG and JPEG readers. JPEGs are
+  # decoded with libjpeg-turbo itself (the library under Qt's JPEG reader),
+  # whose own interface says when a file is cut short.
+  libcfitsio-dev libexiv2-dev libjpeg62-turbo-dev qt6-image-formats-plugins
   # The manual pages are made at build time from each program's --help and
   # --version by help2man, Debian's own tool for it.
   help2man

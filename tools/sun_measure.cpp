@@ -17,6 +17,7 @@
 #include "picture_error.h"
 #include "picture_sources.h"
 #include "position_line.h"
+#include "printable_text.h"
 #include "utc_text.h"
 
 #include <QGuiApplication>
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
     try {
         picture = openPicture(QString::fromLocal8Bit(options.image.c_str()));
     } catch (const image::PictureError& e) {
-        return refuse("cannot open " + options.image + ": " + e.what());
+        return refuse("cannot open " + image::printableText(options.image) + ": " + e.what());
     } catch (const CommandError& e) {
         // A module that reading pictures needs is missing.
         return refuse(e.what());
@@ -268,6 +269,19 @@ int main(int argc, char** argv)
     if (facts.time.cameraLocal)
         std::cerr << "sun-measure: note: the EXIF time has no offset and was taken as local time in "
                   << facts.time.zone.id().toStdString() << '\n';
+    if (const auto& mismatch = facts.inPicture->mismatch) {
+        const std::string used = fixed(mismatch->derivedLonDeg, 4);
+        if (mismatch->headerLonDeg)
+            std::cerr << "sun-measure: warning: the header's CRLN_OBS " << fixed(*mismatch->headerLonDeg, 4)
+                      << " differs from " << used
+                      << ", the Carrington longitude of its observer at " << mismatch->positionKeywords << "; " << used
+                      << " is used\n";
+        if (mismatch->headerLatDeg)
+            std::cerr << "sun-measure: warning: the header's CRLT_OBS " << fixed(*mismatch->headerLatDeg, 4)
+                      << " differs from " << fixed(mismatch->derivedLatDeg, 4)
+                      << ", the latitude of its observer at " << mismatch->positionKeywords << "; "
+                      << fixed(mismatch->derivedLatDeg, 4) << " is used\n";
+    }
     if (facts.sun->dubiousYear)
         std::cerr << "sun-measure: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of this "
                      "date; a missing leap second moves L0 by 0.0002 degree\n";

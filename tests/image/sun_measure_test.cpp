@@ -120,7 +120,7 @@ TEST_F(SunMeasureTest, AtPointsPrintTheWindowsPositionsAndCsv)
     image::SkyOrientation sky;
     sky.northDeg = 30.0;
     sky.mirrored = true;
-    const image::SunInPicture in = image::sunInPicture(disk, std::nullopt, sky, ephemeris::sunOrientation(instant));
+    const image::SunInPicture in = image::sunInPicture(disk, std::nullopt, sky, instant, ephemeris::sunOrientation(instant));
     const measure::SunInPicture sun{in.view, in.l0Deg, in.carringtonRotation};
     const std::vector<image::PicturePoint> points{
         {400.0, 300.5}, // the disk's centre

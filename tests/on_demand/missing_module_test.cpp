@@ -40,8 +40,7 @@ constexpr char copyMarker[] = "TARMELOVA_ON_DEMAND_TEST_COPY";
 // What a copy prints before each message it saw.
 const QString messageMark = QStringLiteral("message: ");
 
-const char* const allModules[] = {"tarmelova-printing.so", "tarmelova-pdf.so", "tarmelova-photo-time.so",
-                                  "tarmelova-on-demand.so"};
+const char* const allModules[] = {"tarmelova-printing.so", "tarmelova-pdf.so", "tarmelova-photo-time.so"};
 
 enum class Damage {
     Missing,     // not there

@@ -41,8 +41,8 @@ TEST(ModuleUse, TheWindowStartsWithoutAnyModuleOrTheLibrariesBehindThem)
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* file : {"tarmelova-printing.so", "tarmelova-pdf.so", "tarmelova-photo-time.so",
-                             "tarmelova-on-demand.so", "libqpdf.so", "libexiv2.so", "libcfitsio.so"})
+    for (const char* file : {"tarmelova-printing.so", "tarmelova-pdf.so", "tarmelova-photo-time.so", "libqpdf.so",
+                             "libexiv2.so", "libcfitsio.so"})
         EXPECT_FALSE(mapped.contains(file)) << file;
 }
 
