@@ -249,7 +249,7 @@ HeliographicPosition stonyhurstOfEclipticJ2000(const UtcInstant& utc, double x, 
 double observerCarringtonLongitude(const SunOrientation& earth, const HeliographicPosition& observer)
 {
     const double laterDays = (observer.distanceAu - earth.distanceAu) * ERFA_AULT / ERFA_DAYSEC;
-    return normalizedDegrees(earth.l0 + observer.lonDeg + siderealRate * laterDays);
+    return normalizedDegrees(earth.l0 + observer.lonDeg + carringtonRate * laterDays);
 }
 
 } // namespace ephemeris
