@@ -51,9 +51,9 @@ measure::MeasurementRecord recordOf(int spots, const std::string& sha256)
     r.pictureName = "slunce.jpg";
     r.pictureSha256 = sha256;
     r.time = {2015, 3, 6, 9, 30, 0.0};
-    r.timeSource = measure::TimeSource::exif;
+    r.timeSource = image::TimeSource::Exif;
     r.disk = disk;
-    r.diskSource = measure::DiskSource::fitPhoto;
+    r.diskSource = image::DiskSource::FitPhoto;
     const int groups = (spots + spotsPerGroup - 1) / spotsPerGroup;
     for (int g = 0; g < groups; ++g) {
         measure::Group group{g + 1, {}};
@@ -104,7 +104,7 @@ void BM_MeasurementFile_Write(benchmark::State& state)
 void storeSpots(int spots)
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder().filePath(QStringLiteral("data"))));
-    const QString sha = fileSha256(picturePath());
+    const QString sha = sun_pictures::fileSha256(picturePath());
     QDir().mkpath(measurementFolder());
     QFile file(measurementPathFor(sha));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -18,10 +18,16 @@ SunSection::SunSection()
     form->addRow(QStringLiteral("P"), p_);
     form->addRow(QStringLiteral("L<sub>0</sub>"), l0_);
     form->addRow(QStringLiteral("Otočka"), rotation_);
+    // Set once for a picture, from its header; hidden for every other.
+    observerNote_ = messageLabel("observerNote");
+    observerNote_->setVisible(false);
+    form->addRow(observerNote_);
 }
 
 void SunSection::show(const SunPictureFacts& facts)
 {
+    observerNote_->setText(facts.observerNote);
+    observerNote_->setVisible(!facts.observerNote.isEmpty());
     if (!facts.inPicture || !facts.sun) {
         for (QLabel* label : {b0_, p_, l0_, rotation_})
             label->setText(QStringLiteral("–"));

@@ -2,14 +2,13 @@
 
 #include "image/panel_labels.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "view/named_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -21,22 +20,6 @@ constexpr int noteLines = 3;
 // which says what a typed time means or what is wrong with it in one to
 // four lines.
 constexpr int entryNoteLines = 3;
-
-// The desktop's zone first, then UTC and the places of the zone database.
-void fillZones(QComboBox* box)
-{
-    const QByteArray desktop = QTimeZone::systemTimeZoneId();
-    box->addItem(QStringLiteral("Pásmo počítače (%1)").arg(QString::fromUtf8(desktop)), desktop);
-    box->addItem(QStringLiteral("UTC"), QByteArray("UTC"));
-    QList<QByteArray> places;
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds())
-        if (id.contains('/') && !id.startsWith("Etc/") && id != desktop)
-            places.append(id);
-    std::sort(places.begin(), places.end());
-    for (const QByteArray& id : places)
-        box->addItem(QString::fromUtf8(id), id);
-}
-
 } // namespace
 
 TimeSection::TimeSection()
@@ -47,7 +30,8 @@ TimeSection::TimeSection()
     source_ = messageLabel("timeSource", sourceLines);
     note_ = messageLabel("timeNote", noteLines);
     cameraZone_ = named(new QComboBox, "cameraZone");
-    fillZones(cameraZone_);
+    addZoneChoices(*cameraZone_);
+    cameraZone_->setCurrentIndex(cameraZone_->findData(desktopZoneKey));
     cameraZone_->setToolTip(QStringLiteral("Pásmo, na které byly nastaveny hodiny fotoaparátu"));
     useGivenTime_ = named(new QCheckBox(QStringLiteral("Použít zadaný čas:")), "useGivenTime");
     entry_ = named(new TimeEntry, "timeEntry");
@@ -63,7 +47,7 @@ TimeSection::TimeSection()
     layout->addStretch(1);
 
     connect(cameraZone_, &QComboBox::currentIndexChanged, this,
-            [this] { emit cameraZoneChosen(QTimeZone(cameraZone_->currentData().toByteArray())); });
+            [this] { emit cameraZoneChosen(zoneOfKey(cameraZone_->currentData().toByteArray())); });
     connect(useGivenTime_, &QCheckBox::toggled, this, &TimeSection::givenTimeUsed);
     connect(entry_, &TimeEntry::instantChanged, this, &TimeSection::timeEntered);
 }
@@ -84,7 +68,7 @@ void TimeSection::show(const SunPictureFacts& facts)
 {
     const PictureTime& t = facts.time;
     if (t.utc) {
-        value_->setText(universalTimeText(*t.utc));
+        value_->setText(universalTimeText(*t.utc, t.secondDecimals));
         source_->setText(QStringLiteral("Zdroj: %1").arg(timeSourceText(t.source)));
     } else {
         value_->setText(QStringLiteral("Čas neznámý"));

@@ -2,40 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-measure::TimeSource fileTimeSource(TimeSource source)
-{
-    switch (source) {
-    case TimeSource::Given:
-        return measure::TimeSource::given;
-    case TimeSource::Fits:
-        return measure::TimeSource::fits;
-    case TimeSource::Exif:
-        return measure::TimeSource::exif;
-    }
-    return measure::TimeSource::given;
-}
-
-measure::DiskSource fileDiskSource(image::DiskSource source)
-{
-    switch (source) {
-    case image::DiskSource::Given:
-        return measure::DiskSource::given;
-    case image::DiskSource::Fits:
-        return measure::DiskSource::fits;
-    case image::DiskSource::FitPhoto:
-        return measure::DiskSource::fitPhoto;
-    case image::DiskSource::FitDrawing:
-        return measure::DiskSource::fitDrawing;
-    case image::DiskSource::LimbPoints:
-        return measure::DiskSource::limb;
-    }
-    return measure::DiskSource::given;
-}
-
-} // namespace
-
 std::optional<measure::MeasurementRecord> recordFor(const QString& pictureName, const std::string& pictureSha256,
                                                     const SunPictureFacts& facts, const PictureChoices& choices,
                                                     const measure::Measurement& measurement, QString& why)
@@ -48,10 +14,10 @@ std::optional<measure::MeasurementRecord> recordFor(const QString& pictureName, 
     r.pictureName = pictureName.toStdString();
     r.pictureSha256 = pictureSha256;
     r.time = *facts.time.utc;
-    r.timeSource = fileTimeSource(facts.time.source);
+    r.timeSource = facts.time.source;
     r.disk = facts.disk->disk;
-    r.diskSource = fileDiskSource(facts.disk->source);
-    if (r.diskSource == measure::DiskSource::limb)
+    r.diskSource = facts.disk->source;
+    if (r.diskSource == image::DiskSource::LimbPoints)
         r.limbPoints = choices.limbPoints;
     // A FITS picture's orientation is its header's; a photo's the user's.
     if (facts.frame && facts.inPicture) {
@@ -71,8 +37,8 @@ void restoreInto(PictureChoices& choices, const measure::MeasurementRecord& reco
         choices.sky.northDeg = record.northDeg;
         choices.sky.mirrored = record.mirrored;
     }
-    if (record.diskSource == measure::DiskSource::limb)
+    if (record.diskSource == image::DiskSource::LimbPoints)
         choices.limbPoints = record.limbPoints;
-    if (record.timeSource == measure::TimeSource::given)
+    if (record.timeSource == image::TimeSource::Given)
         choices.givenTime = record.time;
 }

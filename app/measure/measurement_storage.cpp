@@ -3,7 +3,6 @@
 #include "command/command_error.h"
 #include "export/save_file.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,21 +28,11 @@ QString measurementPathFor(const QString& sha256)
     return QDir(measurementFolder()).filePath(sha256 + QStringLiteral(".json"));
 }
 
-QString fileSha256(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        throw CommandError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, file.errorString()));
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 std::string pictureSha256(const OpenedPicture& picture)
 {
-    // Taken from the file by its path for now; it is to be the checksum of
-    // the very bytes that were decoded, which the opened picture will carry,
-    // so that a file replaced while it opens cannot lend its checksum.
-    return fileSha256(picture.path).toStdString();
+    if (picture.sha256.size() != 64)
+        throw CommandError(QStringLiteral("Kontrolní součet snímku chybí."));
+    return picture.sha256.toStdString();
 }
 
 void writeMeasurementFile(const measure::MeasurementStore& store, const QString& path,

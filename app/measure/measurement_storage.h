@@ -24,13 +24,10 @@ measure::MeasurementStore measurementStore();
 // The measurement file of the picture with this checksum in that folder.
 QString measurementPathFor(const QString& sha256);
 
-// The SHA-256 of a file's bytes, 64 lowercase hexadecimal digits. Throws
-// CommandError (Czech, naming the file) when the file cannot be read.
-QString fileSha256(const QString& path);
-
-// The checksum a picture's measurement is kept under: the SHA-256 of its
-// file's bytes. This is the one place it is taken; throws CommandError
-// (Czech) when it cannot be.
+// The checksum a picture's measurement is kept under: the SHA-256 of the
+// very bytes that were decoded, as the opened picture carries it, so that a
+// file replaced while it opened cannot lend its checksum. Throws
+// CommandError (Czech) for a picture opened without one.
 std::string pictureSha256(const OpenedPicture& picture);
 
 // "Uložit měření…" and "Otevřít měření…": a measurement file anywhere,

@@ -35,9 +35,9 @@ MeasurementRecord record(const std::string& pictureSha256 = sha)
     r.pictureName = "slunce.jpg";
     r.pictureSha256 = pictureSha256;
     r.time = {2015, 3, 6, 9, 30, 0.0};
-    r.timeSource = TimeSource::exif;
+    r.timeSource = image::TimeSource::Exif;
     r.disk = {400.0, 300.0, 250.0};
-    r.diskSource = DiskSource::fitPhoto;
+    r.diskSource = image::DiskSource::FitPhoto;
     r.measurement.apply(InsertGroup{Group{1, {{410.5, 290.25}}}});
     return r;
 }

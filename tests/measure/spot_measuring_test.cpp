@@ -141,7 +141,7 @@ protected:
     measure::Measurement stored() const
     {
         const QByteArray bytes = readAll(measuring->storagePath());
-        return measure::readMeasurementFile(bytes.toStdString(), fileSha256(picturePath).toStdString()).measurement;
+        return measure::readMeasurementFile(bytes.toStdString(), sun_pictures::fileSha256(picturePath).toStdString()).measurement;
     }
 
     QTemporaryDir folder;
@@ -160,9 +160,9 @@ measure::MeasurementRecord photoRecord(const QString& sha256)
     r.pictureName = "slunce.jpg";
     r.pictureSha256 = sha256.toStdString();
     r.time = {2015, 3, 6, 9, 30, 0.0};
-    r.timeSource = measure::TimeSource::exif;
+    r.timeSource = image::TimeSource::Exif;
     r.disk = truth;
-    r.diskSource = measure::DiskSource::fitPhoto;
+    r.diskSource = image::DiskSource::FitPhoto;
     r.measurement.apply(measure::InsertGroup{{1, {{400.0, 300.0}}}});
     return r;
 }
@@ -379,7 +379,7 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     EXPECT_TRUE(window->choices().sky.mirrored);
     // The typed time comes back into the time entry, in use.
     ASSERT_TRUE(window->facts().time.utc);
-    EXPECT_EQ(window->facts().time.source, TimeSource::Given);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Given);
     EXPECT_EQ(window->facts().time.utc->minute, 45);
     EXPECT_TRUE(control<QCheckBox>("useGivenTime")->isChecked());
     EXPECT_EQ(text("countG"), QStringLiteral("2"));
@@ -420,7 +420,7 @@ TEST_F(SpotMeasuringTest, ASecondWindowOnThePictureShowsTheMeasurementAndWritesN
 
 TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
 {
-    const QString sha = fileSha256(picturePath);
+    const QString sha = sun_pictures::fileSha256(picturePath);
     measure::MeasurementRecord other;
     other.pictureName = "jiný.jpg";
     other.pictureSha256 = std::string(64, 'a');
@@ -460,7 +460,7 @@ TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
 
 TEST_F(SpotMeasuringTest, AFileThatIsInTheWayAndCannotBeMovedIsNeverWrittenOver)
 {
-    const QString stored = measurementPathFor(fileSha256(picturePath));
+    const QString stored = measurementPathFor(sun_pictures::fileSha256(picturePath));
     const QByteArray damaged("not json");
     writeAll(stored, damaged);
     // A folder that cannot be written to: the file cannot be renamed.
@@ -503,7 +503,7 @@ TEST_F(SpotMeasuringTest, SavedAndOpenedMeasurementFiles)
     // Its own picture takes it, in place of what was measured, undoably.
     const QString copy = folder.filePath(QStringLiteral("kopie.jpg"));
     ASSERT_TRUE(QFile::copy(picturePath, copy));
-    QFile::remove(measurementPathFor(fileSha256(picturePath)));
+    QFile::remove(measurementPathFor(sun_pictures::fileSha256(picturePath)));
     open(copy);
     measuring->setMode(SpotMeasuring::Mode::group);
     const PicturePoint e = click(at(3.0, 3.0));
@@ -539,7 +539,7 @@ TEST_F(SpotMeasuringTest, CountsAndTableFollowTheOrientation)
     EXPECT_EQ(location(), QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
     // The orientation is part of the file saved.
     EXPECT_EQ(measure::readMeasurementFile(readAll(measuring->storagePath()).toStdString(),
-                                           fileSha256(picturePath).toStdString())
+                                           sun_pictures::fileSha256(picturePath).toStdString())
                   .northDeg,
               180.0);
 }
@@ -650,14 +650,14 @@ TEST_F(SpotMeasuringTest, OpeningAFileIsOneUndoableStepForAllItBringsBack)
     const PicturePoint e = click(at(3.0, 3.0));
     // A file measured with another orientation, a disk through limb points
     // and a typed time.
-    measure::MeasurementRecord other = photoRecord(fileSha256(picturePath));
+    measure::MeasurementRecord other = photoRecord(sun_pictures::fileSha256(picturePath));
     other.northDeg = 33.0;
     other.mirrored = true;
-    other.diskSource = measure::DiskSource::limb;
+    other.diskSource = image::DiskSource::LimbPoints;
     for (double angle : {0.3, 2.0, 4.0})
         other.limbPoints.push_back({truth.cx + truth.radius * std::cos(angle), truth.cy + truth.radius * std::sin(angle)});
     other.time = {2015, 3, 6, 8, 15, 30.25};
-    other.timeSource = measure::TimeSource::given;
+    other.timeSource = image::TimeSource::Given;
     const QString path = folder.filePath(QStringLiteral("jiné měření.json"));
     writeAll(path, QByteArray::fromStdString(measure::measurementFileBytes(other)));
 
@@ -681,7 +681,7 @@ TEST_F(SpotMeasuringTest, OpeningAFileIsOneUndoableStepForAllItBringsBack)
         expectSame(now.groups, expected.groups, where);
         // The file saved holds the measurement with what it was read with.
         const measure::MeasurementRecord saved = measure::readMeasurementFile(
-            readAll(measuring->storagePath()).toStdString(), fileSha256(picturePath).toStdString());
+            readAll(measuring->storagePath()).toStdString(), sun_pictures::fileSha256(picturePath).toStdString());
         EXPECT_EQ(saved.northDeg, expected.north) << where << " (file)";
         EXPECT_EQ(saved.limbPoints.size(), expected.limbPoints) << where << " (file)";
         expectSame(saved.measurement.groups(), expected.groups, where + " (file)");
@@ -711,10 +711,10 @@ TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        measure::MeasurementRecord stored = photoRecord(fileSha256(picturePath));
+        measure::MeasurementRecord stored = photoRecord(sun_pictures::fileSha256(picturePath));
         stored.time = row.time;
-        stored.timeSource = measure::TimeSource::given;
-        const QString path = measurementPathFor(fileSha256(picturePath));
+        stored.timeSource = image::TimeSource::Given;
+        const QString path = measurementPathFor(sun_pictures::fileSha256(picturePath));
         writeAll(path, QByteArray::fromStdString(measure::measurementFileBytes(stored)));
         const ino_t written = inodeOf(path);
         open(picturePath);
@@ -729,7 +729,7 @@ TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
         click(at(5.0, 5.0));
         EXPECT_NE(inodeOf(path), written);
         const measure::MeasurementRecord saved =
-            measure::readMeasurementFile(readAll(path).toStdString(), fileSha256(picturePath).toStdString());
+            measure::readMeasurementFile(readAll(path).toStdString(), sun_pictures::fileSha256(picturePath).toStdString());
         EXPECT_EQ(saved.time.day, row.time.day);
         EXPECT_EQ(saved.time.second, row.time.second);
         close();
@@ -786,7 +786,7 @@ TEST_F(SpotMeasuringTest, AGroupLeftWithoutSpotsGoesInTheSameStep)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        QFile::remove(measurementPathFor(fileSha256(picturePath)));
+        QFile::remove(measurementPathFor(sun_pictures::fileSha256(picturePath)));
         open(picturePath);
         measuring->setMode(SpotMeasuring::Mode::group);
         const PicturePoint a = click(at(10.0, 10.0));
@@ -872,7 +872,7 @@ TEST_F(SpotMeasuringTest, TheStorageLineKeepsWhatTheUserMustKnow)
 
 TEST_F(SpotMeasuringTest, AStoredFileOfAnotherKindIsLeftOrSetAsideAndSaidOnce)
 {
-    const QString sha = fileSha256(picturePath);
+    const QString sha = sun_pictures::fileSha256(picturePath);
     const QString storedPath = measurementPathFor(sha);
     std::string newer = measure::measurementFileBytes(photoRecord(sha));
     newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 2");
