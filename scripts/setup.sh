@@ -28,6 +28,10 @@ build_packages=(
   # The observer's log: one SQLite database, read and written through
   # SQLite's own C library, so that its core and sun-log need no Qt.
   libsqlite3-dev
+  # The SHA-256 a picture's measurement is kept under: Nettle's, which uses
+  # the processor's SHA instructions where it has them (several times Qt's
+  # own hash on a large FITS file) and is a small library of its own.
+  nettle-dev
 )
 
 # Packages to make the Debian package (scripts/package.sh and its test):

@@ -270,17 +270,18 @@ int main(int argc, char** argv)
         std::cerr << "sun-measure: note: the EXIF time has no offset and was taken as local time in "
                   << facts.time.zone.id().toStdString() << '\n';
     if (const auto& mismatch = facts.inPicture->mismatch) {
-        const std::string used = fixed(mismatch->derivedLonDeg, 4);
+        const auto degrees = [](double value) { return measure::fixedText(value, 4); };
+        const std::string used = degrees(mismatch->derivedLonDeg);
         if (mismatch->headerLonDeg)
-            std::cerr << "sun-measure: warning: the header's CRLN_OBS " << fixed(*mismatch->headerLonDeg, 4)
+            std::cerr << "sun-measure: warning: the header's CRLN_OBS " << degrees(*mismatch->headerLonDeg)
                       << " differs from " << used
                       << ", the Carrington longitude of its observer at " << mismatch->positionKeywords << "; " << used
                       << " is used\n";
         if (mismatch->headerLatDeg)
-            std::cerr << "sun-measure: warning: the header's CRLT_OBS " << fixed(*mismatch->headerLatDeg, 4)
-                      << " differs from " << fixed(mismatch->derivedLatDeg, 4)
+            std::cerr << "sun-measure: warning: the header's CRLT_OBS " << degrees(*mismatch->headerLatDeg)
+                      << " differs from " << degrees(mismatch->derivedLatDeg)
                       << ", the latitude of its observer at " << mismatch->positionKeywords << "; "
-                      << fixed(mismatch->derivedLatDeg, 4) << " is used\n";
+                      << degrees(mismatch->derivedLatDeg) << " is used\n";
     }
     if (facts.sun->dubiousYear)
         std::cerr << "sun-measure: warning: ERFA cannot vouch for the leap seconds or the Earth ephemeris of this "

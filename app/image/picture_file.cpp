@@ -7,9 +7,9 @@
 #include "picture_bytes.h"
 #include "picture_error.h"
 #include "printable_text.h"
+#include "sha256.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -189,16 +189,16 @@ QImage decodedByQt(const image::PictureBytes& bytes)
 QString sha256Of(const image::PictureBytes& bytes, const image::Cancellation* cancel, const std::atomic<bool>& stop)
 {
     constexpr std::size_t part = 16 << 20;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    image::Sha256 hash;
     for (std::size_t at = 0; at < bytes.size(); at += part) {
         if (cancel)
             cancel->check();
         if (stop)
             return {};
         const std::size_t length = std::min(part, bytes.size() - at);
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data() + at), static_cast<qsizetype>(length)));
+        hash.add(bytes.data() + at, length);
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return QString::fromStdString(hash.hex());
 }
 
 void openFits(OpenedPicture& picture, const image::PictureBytes& bytes, const image::Cancellation* cancel)
