@@ -156,7 +156,7 @@ TEST_F(SunPictureWindowTest, TheGivenTimeStartsAsThePicturesOwnAndChangesOnlyWhe
     };
     // Ticked alone, the box gives the picture's own instant, not today's.
     use->setChecked(true);
-    EXPECT_EQ(window->facts().time.source, TimeSource::Given);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Given);
     EXPECT_EQ(instant(), own);
     // A time entered is used (10:45 in Prague is 9:45 UT).
     type("6. 3. 2015 10:45");
@@ -167,7 +167,7 @@ TEST_F(SunPictureWindowTest, TheGivenTimeStartsAsThePicturesOwnAndChangesOnlyWhe
     EXPECT_EQ(instant(), own);
     type("6. 3. 2015 12:00");
     EXPECT_EQ(instant(), own);
-    EXPECT_EQ(window->facts().time.source, TimeSource::Exif);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Exif);
     use->setChecked(true);
     EXPECT_EQ(instant(), std::tuple(2015, 3, 6, 11, 0, 0.0));
 }

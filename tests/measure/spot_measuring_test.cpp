@@ -665,7 +665,7 @@ TEST_F(SpotMeasuringTest, OpeningAFileIsOneUndoableStepForAllItBringsBack)
         double north;
         bool mirrored;
         std::size_t limbPoints;
-        TimeSource timeSource;
+        image::TimeSource timeSource;
         std::vector<Group> groups;
     };
     const auto shown = [&] {
@@ -686,8 +686,8 @@ TEST_F(SpotMeasuringTest, OpeningAFileIsOneUndoableStepForAllItBringsBack)
         EXPECT_EQ(saved.limbPoints.size(), expected.limbPoints) << where << " (file)";
         expectSame(saved.measurement.groups(), expected.groups, where + " (file)");
     };
-    const Shown before{10.0, false, 0, TimeSource::Exif, {{1, {e}}}};
-    const Shown opened{33.0, true, 3, TimeSource::Given, other.measurement.groups()};
+    const Shown before{10.0, false, 0, image::TimeSource::Exif, {{1, {e}}}};
+    const Shown opened{33.0, true, 3, image::TimeSource::Given, other.measurement.groups()};
     expectShown(before, "before");
     measuring->open(path);
     expectShown(opened, "opened");
