@@ -705,9 +705,9 @@ TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
         ephemeris::UtcInstant time;
         const char* shown;
     } rows[] = {
-        {"a typed time with a fraction of a second", {2015, 3, 6, 8, 15, 30.25}, "6. 3. 2015 8:15:30 UT"},
+        {"a typed time with a fraction of a second", {2015, 3, 6, 8, 15, 30.25}, "6. 3. 2015 8:15:30,25 UT"},
         // Not the midnight that starts the same day.
-        {"a leap second at the end of its day", {2016, 12, 31, 23, 59, 60.5}, "31. 12. 2016 23:59:60 UT"},
+        {"a leap second at the end of its day", {2016, 12, 31, 23, 59, 60.5}, "31. 12. 2016 23:59:60,5 UT"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -720,7 +720,8 @@ TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
         open(picturePath);
         ASSERT_TRUE(window->facts().time.utc);
         const ephemeris::UtcInstant t = *window->facts().time.utc;
-        EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute), std::tie(row.time.year, row.time.month, row.time.day, row.time.hour, row.time.minute));
+        EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute),
+                  std::tie(row.time.year, row.time.month, row.time.day, row.time.hour, row.time.minute));
         EXPECT_EQ(t.second, row.time.second);
         EXPECT_EQ(text("timeValue"), QString::fromUtf8(row.shown));
         // Bringing it back is no change of the user's.
@@ -729,7 +730,8 @@ TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
         click(at(5.0, 5.0));
         EXPECT_NE(inodeOf(path), written);
         const measure::MeasurementRecord saved =
-            measure::readMeasurementFile(readAll(path).toStdString(), sun_pictures::fileSha256(picturePath).toStdString());
+            measure::readMeasurementFile(readAll(path).toStdString(),
+                                         sun_pictures::fileSha256(picturePath).toStdString());
         EXPECT_EQ(saved.time.day, row.time.day);
         EXPECT_EQ(saved.time.second, row.time.second);
         close();
