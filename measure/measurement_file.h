@@ -19,7 +19,7 @@
 namespace measure {
 
 // The version this program writes and reads; a file of a later version is
-// refused as one from a newer program.
+// refused as one from a newer program (MeasurementFileError::Fault::newer).
 inline constexpr int measurementFileVersion = 1;
 
 // The largest file read, in bytes: far more than any measurement needs (a
@@ -73,6 +73,7 @@ class MeasurementFileError : public std::runtime_error {
 public:
     enum class Fault {
         damaged,      // not a measurement file of a version this program reads, or one that breaks its rules
+        newer,        // a measurement file of a later version, written by a newer program
         otherPicture, // a whole file, but measured on a picture with another checksum
     };
     MeasurementFileError(Fault fault, const std::string& czechMessage)

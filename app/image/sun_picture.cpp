@@ -1,5 +1,8 @@
 #include "image/sun_picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "command/czech_number.h"
 
 namespace {
@@ -34,6 +37,9 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
     SunPictureFacts facts;
     facts.time = pictureTime(picture, choices.givenTime, choices.cameraZone);
     facts.frame = frameOf(picture);
+    facts.limbPoints = choices.limbPoints.size();
+    facts.cameraZoneApplies = facts.time.cameraLocal || (!choices.givenTime && picture.cameraTime &&
+                                                         !picture.cameraTime->offsetMinutes);
     if (choices.givenDisk)
         facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt};
     else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints))
@@ -54,4 +60,19 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
     if (facts.inPicture && facts.inPicture->mismatch)
         facts.observerNote = observerNoteText(*facts.inPicture->mismatch);
     return facts;
+}
+
+ephemeris::UtcInstant instantOfDateTime(const QDateTime& utc)
+{
+    const QDateTime u = utc.toUTC();
+    return {u.date().year(),   u.date().month(),  u.date().day(),
+            u.time().hour(),   u.time().minute(), u.time().second() + u.time().msec() / 1000.0};
+}
+
+QDateTime dateTimeOfInstant(const ephemeris::UtcInstant& t)
+{
+    const double second = std::min(t.second, 59.999);
+    const int whole = static_cast<int>(std::floor(second));
+    const int milliseconds = std::min(999, static_cast<int>(std::lround((second - whole) * 1000.0)));
+    return {QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, whole, milliseconds), Qt::UTC};
 }

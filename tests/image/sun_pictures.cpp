@@ -4,6 +4,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -109,6 +110,15 @@ void writeTiff(const QString& path, const QImage& picture, const char* dateTimeO
     if (!picture.save(path, "TIFF"))
         throw std::runtime_error("cannot write " + path.toStdString());
     addExifTime(path, dateTimeOriginal, offset);
+}
+
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace sun_pictures

@@ -35,4 +35,9 @@ void setExifOrientation(const QString& path, int orientation);
 // The same as a TIFF.
 void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset = "");
 
+// The SHA-256 of a file's bytes, 64 lower-case hexadecimal digits: the name a
+// picture's measurement is kept under. Throws std::runtime_error when the
+// file cannot be read.
+QString fileSha256(const QString& path);
+
 } // namespace sun_pictures

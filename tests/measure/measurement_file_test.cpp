@@ -206,7 +206,6 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         {"another program's JSON", R"({"name": "x", "version": 1})", "Nejde o soubor měření tohoto programu"},
         {"another format", edited([](Json& j) { j["format"] = "tarmelova-sit-sit"; }),
          "Nejde o soubor měření tohoto programu"},
-        {"a newer version", edited([](Json& j) { j["version"] = 2; }), "je z novější verze programu (verze 2)"},
         {"version 0", edited([](Json& j) { j["version"] = 0; }), "„version“ není platná verze"},
         {"a version as text", edited([](Json& j) { j["version"] = "1"; }), "„version“ není celé číslo"},
         {"a version with a fraction", edited([](Json& j) { j["version"] = 1.5; }), "„version“ není celé číslo"},
@@ -313,6 +312,15 @@ TEST(MeasurementFileTest, AFileOfAnotherPictureIsToldApart)
     // Damage is reported before the picture, since a damaged checksum
     // says nothing about the picture.
     EXPECT_EQ(refusal(edited([](Json& j) { j["spots"][0].erase("x"); }), otherSha).fault(), Fault::damaged);
+}
+
+TEST(MeasurementFileTest, AFileOfANewerVersionIsToldApart)
+{
+    // A newer program's file is whole, only not readable here: it must be
+    // told apart from damage, so that it is left where it is.
+    const MeasurementFileError e = refusal(edited([](Json& j) { j["version"] = 2; }));
+    EXPECT_EQ(e.fault(), Fault::newer);
+    EXPECT_NE(std::string(e.what()).find("je z novější verze programu (verze 2)"), std::string::npos) << e.what();
 }
 
 TEST(MeasurementFileTest, AMessageQuotesALongTextOnlyInPart)
