@@ -41,6 +41,16 @@ struct FitsHeader {
     std::optional<double> hgltObs;
     std::optional<double> crltObs;
     std::optional<double> crlnObs;
+
+    // What the picture shows, as observatories say it: the wavelength
+    // (WAVELNTH, a number) in the unit WAVEUNIT, the kind of data (CONTENT,
+    // such as "CONTINUUM INTENSITY" or "MAGNETOGRAM"), the telescope and
+    // the instrument (TELESCOP, INSTRUME).
+    std::optional<double> wavelnth;
+    std::optional<std::string> waveunit;
+    std::optional<std::string> content;
+    std::optional<std::string> telescop;
+    std::optional<std::string> instrume;
 };
 
 } // namespace image

@@ -99,6 +99,11 @@ FitsHeader readHeader(fitsfile* file, long width, long height)
     h.hgltObs = doubleKey(file, "HGLT_OBS");
     h.crltObs = doubleKey(file, "CRLT_OBS");
     h.crlnObs = doubleKey(file, "CRLN_OBS");
+    h.wavelnth = doubleKey(file, "WAVELNTH");
+    h.waveunit = stringKey(file, "WAVEUNIT");
+    h.content = stringKey(file, "CONTENT");
+    h.telescop = stringKey(file, "TELESCOP");
+    h.instrume = stringKey(file, "INSTRUME");
     return h;
 }
 
