@@ -3,9 +3,12 @@
 // direction of the Sun's north pole in the picture, and B0, P, L0 and the
 // Carrington rotation, for scripts and tests. It reads the picture exactly
 // as the window does. Given points, it prints the position of each on the
-// Sun and writes them as the window's CSV of positions.
+// Sun and writes them as the window's CSV of positions. With --detect it
+// prints the spots and groups the detector proposes, and their counts.
 
 #include "command/command_error.h"
+#include "day_counts.h"
+#include "detection_lines.h"
 #include "export/save_file.h"
 #include "image/picture_file.h"
 #include "image/sun_picture.h"
@@ -13,7 +16,9 @@
 #include "measurement_csv.h"
 #include "picture_error.h"
 #include "position_line.h"
+#include "spot_detector.h"
 #include "utc_text.h"
+#include "white_light.h"
 
 #include <QGuiApplication>
 #include <QTimeZone>
@@ -33,7 +38,7 @@ constexpr const char* usage =
     "usage: sun-measure --help\n"
     "       sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE]\n"
     "                          [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]...\n"
-    "                          [--csv FILE]\n"
+    "                          [--csv FILE] [--detect]\n"
     "  --help    print this and exit\n"
     "  --image   a PNG, JPEG, TIFF or FITS picture of the Sun\n"
     "  --utc     the picture's instant in UTC, instead of its own time\n"
@@ -46,13 +51,21 @@ constexpr const char* usage =
     "            of the top-left pixel); repeatable\n"
     "  --csv     write the positions CSV of the --at points, each a group of its\n"
     "            own, as the window \"Snímek Slunce\" exports it\n"
+    "  --detect  find the spots on the disk of a white-light picture and group them\n"
     "prints: TIME <UT> SOURCE given|fits|exif\n"
     "        DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
     "        AXIS <degrees>\n"
     "        B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
     "        and for each --at point, in their order:\n"
     "        AT <x> <y> LAT <deg> CMD <deg> CARR <deg> RR <r/R> PA <deg> LOC <N08E14>\n"
-    "        AT <x> <y> OUTSIDE   (a point off the disk)\n";
+    "        AT <x> <y> OUTSIDE   (a point off the disk)\n"
+    "        and with --detect, each spot, each group and the counts of them all:\n"
+    "        SPOT <x> <y> LAT <deg> CMD <deg> CARR <deg> AREA <MSH> UMBRA <MSH> PENUMBRA yes|no GROUP <n>\n"
+    "        GROUP <n> LOC <N08E14> SPOTS <k> AREA <MSH> EXTENT <deg> CLASS <A|B|C|D|E|F|H|J>\n"
+    "        COUNTS g <groups> f <spots> R <10 g + f> gN <g> fN <f> gS <g> fS <f>\n"
+    "        (areas in millionths of the hemisphere, corrected for foreshortening;\n"
+    "        the class is a suggestion from what white light shows: polarity cannot\n"
+    "        be seen in it)\n";
 
 int fail(std::string_view what)
 {
@@ -131,6 +144,25 @@ const char* diskSourceName(image::DiskSource source)
     return "";
 }
 
+const char* notWhiteLightName(detect::NotWhiteLight kind)
+{
+    switch (kind) {
+    case detect::NotWhiteLight::Magnetogram:
+        return "a magnetogram";
+    case detect::NotWhiteLight::Dopplergram:
+        return "a dopplergram";
+    case detect::NotWhiteLight::SynopticChart:
+        return "a synoptic chart";
+    case detect::NotWhiteLight::Ultraviolet:
+        return "in ultraviolet light";
+    case detect::NotWhiteLight::ExtremeUltraviolet:
+        return "in extreme ultraviolet light";
+    case detect::NotWhiteLight::XRays:
+        return "in X-rays";
+    }
+    return "";
+}
+
 // "2015-03-06T09:30:00": whole seconds, a fraction left out.
 std::string isoText(const ephemeris::UtcInstant& t)
 {
@@ -158,6 +190,7 @@ struct Options {
     PictureChoices choices;
     std::vector<image::PicturePoint> points;
     std::optional<std::string> csv;
+    bool detect = false;
 };
 
 // Reads the command line into `options`; an empty text when it is good,
@@ -168,6 +201,10 @@ std::string readOptions(int argc, char** argv, Options& options)
         const std::string_view option = argv[i];
         if (option == "--mirror") {
             options.choices.sky.mirrored = true;
+            continue;
+        }
+        if (option == "--detect") {
+            options.detect = true;
             continue;
         }
         if (option != "--image" && option != "--utc" && option != "--zone" && option != "--disk" &&
@@ -252,6 +289,10 @@ int main(int argc, char** argv)
     } catch (const image::PictureError& e) {
         return refuse("cannot open " + options.image + ": " + e.what());
     }
+    if (options.detect && picture.fits)
+        if (const std::optional<detect::WhiteLightRefusal> no = detect::whiteLightRefusal(*picture.fits))
+            return refuse("no spots are sought on " + options.image + ": its " + no->keyword + " '" + no->value +
+                          "' says it is " + notWhiteLightName(no->kind) + ", not a picture in white light");
     std::optional<image::PictureDisk> automatic;
     if (!options.choices.givenDisk)
         automatic = image::automaticDisk(picture.raster, frameOf(picture));
@@ -286,6 +327,17 @@ int main(int argc, char** argv)
     const measure::SunInPicture sun = measureView(in);
     for (const image::PicturePoint& point : options.points)
         out += measure::positionLine(sun, point) + '\n';
+    if (options.detect) {
+        const detect::Detection found = detect::detectSpots(picture.raster, sun);
+        if (found.overwhelmed)
+            std::cerr << "sun-measure: warning: more than a quarter of the disk is dark, or the spots make too many "
+                         "groups: no spots proposed (is the disk where the picture's is?)\n";
+        for (const detect::DetectedSpot& spot : found.spots)
+            out += detect::spotLine(spot) + '\n';
+        for (const detect::DetectedGroup& group : found.groups)
+            out += detect::groupLine(group) + '\n';
+        out += detect::countsLine(measure::dayCounts(detect::proposedMeasurement(found), sun.view)) + '\n';
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return 1;
