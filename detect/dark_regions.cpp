@@ -6,7 +6,7 @@
 
 namespace detect {
 
-DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& quiet, float threshold,
+DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& quiet, float threshold, bool smooth,
                       std::size_t mostPixels)
 {
     DarkPixels dark;
@@ -17,7 +17,9 @@ DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& q
     const int columns = x1 - x0 + 1;
 
     // Three rows of contrast smoothed along the row, one pixel of quiet Sun
-    // padded at each end; row y's in slot y % 3.
+    // padded at each end; row y's in slot y % 3. Unsmoothed, the weights
+    // are 0 1 0.
+    const float side = smooth ? 0.25f : 0.0f, middle = smooth ? 0.5f : 1.0f;
     std::vector<float> scratch(static_cast<std::size_t>(picture.width()));
     std::vector<float> expected(static_cast<std::size_t>(columns));
     std::vector<float> contrast(static_cast<std::size_t>(columns) + 2);
@@ -40,7 +42,7 @@ DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& q
             contrast[i + 1] = std::isfinite(c) ? c : 1.0f;
         }
         for (int i = 0; i < columns; ++i)
-            out[i] = 0.25f * (contrast[i] + 2.0f * contrast[i + 1] + contrast[i + 2]);
+            out[i] = side * contrast[i] + middle * contrast[i + 1] + side * contrast[i + 2];
     };
 
     smoothRow(y0 - 1);
@@ -53,7 +55,7 @@ DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& q
         const std::vector<unsigned char>& in = inside[static_cast<std::size_t>((y + 3) % 3)];
         int start = -1;
         for (int i = 0; i <= columns; ++i) {
-            const bool isDark = i < columns && in[i] && 0.25f * (above[i] + 2.0f * here[i] + below[i]) <= threshold;
+            const bool isDark = i < columns && in[i] && side * above[i] + middle * here[i] + side * below[i] <= threshold;
             if (isDark && start < 0) {
                 start = i;
             } else if (!isDark && start >= 0) {
@@ -63,7 +65,7 @@ DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& q
                 }
                 dark.runs.push_back({y, x0 + start, x0 + i - 1, dark.contrast.size()});
                 for (int k = start; k < i; ++k)
-                    dark.contrast.push_back(0.25f * (above[k] + 2.0f * here[k] + below[k]));
+                    dark.contrast.push_back(side * above[k] + middle * here[k] + side * below[k]);
                 start = -1;
             }
         }

@@ -34,12 +34,12 @@ struct DarkPixels {
 };
 
 // The pixels within the quiet Sun's reach whose contrast is at most
-// `threshold`. The contrast is smoothed over each pixel and its eight
-// neighbours by the binomial weights 1 2 1 (a Gaussian of about 0.7 pixel),
-// which takes the noise of single pixels down to 0.375 of itself; pixels
-// beyond the reach, and samples that are not finite, count as quiet Sun.
-// Stops when more than `mostPixels` are dark.
-DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& quiet, float threshold,
+// `threshold`. With `smooth` the contrast is smoothed over each pixel and
+// its eight neighbours by the binomial weights 1 2 1 (a Gaussian of about
+// 0.7 pixel), which takes the noise of single pixels down to 0.375 of
+// itself; pixels beyond the reach, and samples that are not finite, count
+// as quiet Sun. Stops when more than `mostPixels` are dark.
+DarkPixels darkPixels(const image::PictureBrightness& picture, const QuietSun& quiet, float threshold, bool smooth,
                       std::size_t mostPixels);
 
 // One connected region of dark pixels (pixels touching by a side or a

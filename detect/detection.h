@@ -78,8 +78,11 @@ struct Detection {
     std::vector<DetectedSpot> spots;
     // The groups, in the order of their numbers.
     std::vector<DetectedGroup> groups;
-    // The quiet Sun's relative scatter (see QuietSun::scatter).
+    // The quiet Sun's relative scatter (see QuietSun::scatter), and the
+    // width of the Gaussian that blurs the spots' edges, pixels (the limb's,
+    // see limbBlur, with the smoothing's where the picture was smoothed).
     double scatter = 0.0;
+    double blur = 0.0;
     // Whether the detector gave up because more than a quarter of the disk
     // came out dark: not a white-light picture of the Sun, or a disk that
     // is not where the picture's disk is. Nothing is proposed then.

@@ -10,6 +10,9 @@ namespace detect {
 namespace {
 
 constexpr double step = 0.25; // pixels between the profile's samples
+// A narrower window across the limb, for where the usual one does not fit
+// in the picture often enough (a disk that nearly fills it), pixels.
+constexpr double narrowWindow = 4.0;
 
 // Bilinear interpolation; NaN where a neighbour lies off the picture.
 float sampleAt(const image::PictureBrightness& picture, double x, double y)
@@ -88,12 +91,10 @@ double misfit(const std::vector<double>& profile, const std::vector<double>& h, 
 
 } // namespace
 
-std::optional<double> limbBlur(const image::PictureBrightness& picture, const image::Disk& disk)
+namespace {
+
+std::optional<double> blurAcross(const image::PictureBrightness& picture, const image::Disk& disk, double window)
 {
-    if (picture.empty() || !(disk.radius > 0.0) || !std::isfinite(disk.radius) || !std::isfinite(disk.cx) ||
-        !std::isfinite(disk.cy))
-        return std::nullopt;
-    const double window = std::clamp(0.03 * disk.radius, 8.0, 40.0);
     const int samples = static_cast<int>(2.0 * window / step) + 1;
     const int rays = std::clamp(static_cast<int>(2.0 * M_PI * std::min(disk.radius, 1e4) / 3.0), 16, 720);
 
@@ -157,9 +158,22 @@ std::optional<double> limbBlur(const image::PictureBrightness& picture, const im
     };
     search(-2.0, 2.0, 0.25, 0.2, widest, 1.15);
     search(bestLimb - 0.25, bestLimb + 0.25, 0.05, std::max(0.2, bestSigma / 1.15), bestSigma * 1.15, 1.02);
-    if (!std::isfinite(best))
+    // A width at the end of the range searched is only a bound.
+    if (!std::isfinite(best) || bestSigma >= widest / 1.15)
         return std::nullopt;
     return bestSigma;
+}
+
+} // namespace
+
+std::optional<double> limbBlur(const image::PictureBrightness& picture, const image::Disk& disk)
+{
+    if (picture.empty() || !(disk.radius > 0.0) || !std::isfinite(disk.radius) || !std::isfinite(disk.cx) ||
+        !std::isfinite(disk.cy))
+        return std::nullopt;
+    if (const std::optional<double> blur = blurAcross(picture, disk, std::clamp(0.03 * disk.radius, 8.0, 40.0)))
+        return blur;
+    return blurAcross(picture, disk, narrowWindow);
 }
 
 } // namespace detect

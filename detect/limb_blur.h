@@ -23,16 +23,20 @@ namespace detect {
 //
 // Method: the brightness along rays across the limb, one for every 3 pixels
 // of it (16 to 720), each sampled every quarter pixel from `window` pixels
-// inside to `window` outside (window 3 % of the radius, 8 to 40 pixels),
-// the median of the rays at each distance; then the model that fits it
+// inside to `window` outside (window 3 % of the radius, 8 to 40 pixels, or
+// 4 where too few rays of that fit in the picture, as when the disk nearly
+// fills it), the median of the rays at each distance; then the model that fits it
 // best in least squares: a sky level, and inside the limb the limb
 // darkening near the limb, a + b sqrt(depth), cut at the limb and blurred
 // by a Gaussian, the limb's place and the Gaussian's width searched over a
 // grid (the limb within 2 pixels of the disk's, the width from 0.2 pixel to
 // a third of the window), the levels solved for each.
 //
-// Returned: nothing when fewer than 16 rays lie whole in the picture, or the
-// profile has no edge (the disk is not brighter than the sky).
+// Returned: nothing when fewer than 16 rays lie whole in the picture and on
+// finite samples (an observatory's picture blanked just beyond the limb
+// has none), the profile has no edge (the disk is not brighter than
+// the sky), or the best width is the largest searched (a bound, not a
+// width).
 // Accuracy: within 0.2 pixel for blurs of 0.5 to 3 pixels on limb-darkened
 // disks of 100 pixels' radius and more (see the tests).
 std::optional<double> limbBlur(const image::PictureBrightness& picture, const image::Disk& disk);

@@ -22,18 +22,42 @@ constexpr double smallestDisk = 10.0;
 // where that is more.
 constexpr double limbShare = 0.015;
 constexpr double limbPixels = 2.0;
-// The smoothing over 3 x 3 pixels takes white noise down to this share.
+// The smoothing over 3 x 3 pixels takes white noise down to this share; it
+// is used only where the quiet Sun's scatter would otherwise reach the seed
+// level within six times itself, as it blurs spots of a pixel or two.
 constexpr double smoothedNoise = 0.375;
+constexpr double seedMargin = 6.0;
 // The dark pixels are kept down to this contrast (or three times the
 // smoothed scatter below 1, where that lies deeper, but not below
 // penumbraLevel), so that a spot's outline can be drawn at its own level.
 constexpr float keptLevel = 0.95f;
-// A region has at least this many pixels to be a spot.
-constexpr std::size_t fewestPixels = 3;
-// The blur assumed where the limb does not show it, pixels, and the
-// smoothing's own (the 3 x 3 binomial's variance is 0.5 pixel squared).
-constexpr double unknownBlur = 1.0;
+// A spot, however small, is blurred: at least this share of the pixels
+// that a point's blur darkens by half its depth or more are so dark.
+constexpr double blurredShare = 0.5;
+// The blur assumed where the limb does not show it, pixels: an
+// observatory's picture blanked just beyond the limb, as sharp as such
+// pictures are. And the smoothing's own (the 3 x 3 binomial's variance is
+// 0.5 pixel squared).
+constexpr double unknownBlur = 0.5;
 constexpr double smoothingVariance = 0.5;
+
+// Whether a region is as wide as the picture's blur makes the smallest
+// spot: a point darkened by a Gaussian of `blur` pixels is half its depth
+// dark over 2 pi ln 2 blur^2 pixels, and a region holds at least
+// blurredShare of that (a pixel at least) at half its darkest's depth.
+// Single dark pixels of noise, or a sensor's dead pixels, are narrower.
+bool wideAsBlur(const DarkPixels& dark, const DarkRegion& region, double blur)
+{
+    const double least = std::max(1.0, blurredShare * 2.0 * M_PI * std::log(2.0) * blur * blur);
+    const float half = 0.5f * (1.0f + region.darkest);
+    std::size_t count = 0;
+    for (const std::size_t k : region.runs) {
+        const Run& run = dark.runs[k];
+        for (int x = run.x0; x <= run.x1; ++x)
+            count += dark.contrast[run.first + static_cast<std::size_t>(x - run.x0)] <= half ? 1 : 0;
+    }
+    return static_cast<double>(count) >= least;
+}
 
 // The pixels of one spot of a region, as a raster of their own.
 RegionPatch spotPatch(const RegionPatch& region, const std::vector<std::size_t>& pixels)
@@ -72,19 +96,20 @@ Detection detectSpots(const image::PictureBrightness& picture, const measure::Su
     if (!quiet)
         return {};
 
+    const bool smooth = seedMargin * quiet->scatter() > 1.0 - seedLevel;
+    const double noise = (smooth ? smoothedNoise : 1.0) * quiet->scatter();
     // The blur that the spots' edges have: the picture's, measured on the
     // limb, and the smoothing's.
-    const double blur =
-        std::sqrt(std::pow(limbBlur(picture, disk).value_or(unknownBlur), 2) + smoothingVariance);
-    const double noise = smoothedNoise * quiet->scatter();
-    const float seed = std::min(seedLevel, static_cast<float>(1.0 - 6.0 * noise));
+    const double blur = std::sqrt(std::pow(limbBlur(picture, disk).value_or(unknownBlur), 2) +
+                                  (smooth ? smoothingVariance : 0.0));
+    const float seed = std::min(seedLevel, static_cast<float>(1.0 - seedMargin * noise));
     const float kept = std::clamp(static_cast<float>(1.0 - 3.0 * noise), penumbraLevel, keptLevel);
     const float depth = static_cast<float>(std::max(0.05, 5.0 * noise));
     const double onDisk = M_PI * std::pow(reach * disk.radius, 2);
     const double inPicture = (quiet->lastColumn() - quiet->firstColumn() + 1.0) *
                              (quiet->lastRow() - quiet->firstRow() + 1.0);
     const DarkPixels dark =
-        darkPixels(picture, *quiet, kept, static_cast<std::size_t>(0.25 * std::min(onDisk, inPicture)) + 16);
+        darkPixels(picture, *quiet, kept, smooth, static_cast<std::size_t>(0.25 * std::min(onDisk, inPicture)) + 16);
     if (dark.overflowed) {
         Detection none;
         none.scatter = quiet->scatter();
@@ -94,7 +119,7 @@ Detection detectSpots(const image::PictureBrightness& picture, const measure::Su
 
     std::vector<DetectedSpot> found;
     for (const DarkRegion& region : connectedRegions(dark)) {
-        if (region.darkest > seed || region.pixels < fewestPixels)
+        if (region.darkest > seed || !wideAsBlur(dark, region, blur))
             continue;
         const RegionPatch patch = patchOf(dark, region);
         const float coreLevel = std::max(umbraLevel, 0.5f * (region.darkest + penumbraLevel));
@@ -120,6 +145,7 @@ Detection detectSpots(const image::PictureBrightness& picture, const measure::Su
     }
     Detection detection = gatheredIntoGroups(std::move(found));
     detection.scatter = quiet->scatter();
+    detection.blur = blur;
     return detection;
 }
 
