@@ -10,6 +10,9 @@ namespace detect {
 namespace {
 
 constexpr double step = 0.25; // pixels between the profile's samples
+// The variance that reading the rays by bilinear interpolation adds, pixels
+// squared (a tent of one pixel's half-width each side).
+constexpr double readingVariance = 1.0 / 6.0;
 // A narrower window across the limb, for where the usual one does not fit
 // in the picture often enough (a disk that nearly fills it), pixels.
 constexpr double narrowWindow = 4.0;
@@ -158,10 +161,12 @@ std::optional<double> blurAcross(const image::PictureBrightness& picture, const 
     };
     search(-2.0, 2.0, 0.25, 0.2, widest, 1.15);
     search(bestLimb - 0.25, bestLimb + 0.25, 0.05, std::max(0.2, bestSigma / 1.15), bestSigma * 1.15, 1.02);
-    // A width at the end of the range searched is only a bound.
+    // A width at the end of the range searched is only a bound. The
+    // bilinear reading of the rays spreads the profile by a variance of
+    // about a sixth of a pixel squared of its own.
     if (!std::isfinite(best) || bestSigma >= widest / 1.15)
         return std::nullopt;
-    return bestSigma;
+    return std::sqrt(std::max(bestSigma * bestSigma - readingVariance, 0.04));
 }
 
 } // namespace
@@ -171,7 +176,7 @@ std::optional<double> limbBlur(const image::PictureBrightness& picture, const im
     if (picture.empty() || !(disk.radius > 0.0) || !std::isfinite(disk.radius) || !std::isfinite(disk.cx) ||
         !std::isfinite(disk.cy))
         return std::nullopt;
-    if (const std::optional<double> blur = blurAcross(picture, disk, std::clamp(0.03 * disk.radius, 8.0, 40.0)))
+    if (const std::optional<double> blur = blurAcross(picture, disk, std::clamp(0.05 * disk.radius, 12.0, 40.0)))
         return blur;
     return blurAcross(picture, disk, narrowWindow);
 }

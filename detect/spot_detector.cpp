@@ -27,6 +27,11 @@ constexpr double limbPixels = 2.0;
 // level within six times itself, as it blurs spots of a pixel or two.
 constexpr double smoothedNoise = 0.375;
 constexpr double seedMargin = 6.0;
+// How much deeper than the saddle between them a second umbra in a core
+// must reach, at least (or five times the scatter): a JPEG's blocks inside
+// a dark umbra reach a few hundredths, more than in the quiet Sun where the
+// scatter is measured.
+constexpr double leastDepth = 0.1;
 // The dark pixels are kept down to this contrast (or three times the
 // smoothed scatter below 1, where that lies deeper, but not below
 // penumbraLevel), so that a spot's outline can be drawn at its own level.
@@ -104,7 +109,7 @@ Detection detectSpots(const image::PictureBrightness& picture, const measure::Su
                                   (smooth ? smoothingVariance : 0.0));
     const float seed = std::min(seedLevel, static_cast<float>(1.0 - seedMargin * noise));
     const float kept = std::clamp(static_cast<float>(1.0 - 3.0 * noise), penumbraLevel, keptLevel);
-    const float depth = static_cast<float>(std::max(0.05, 5.0 * noise));
+    const float depth = static_cast<float>(std::max(leastDepth, 5.0 * noise));
     const double onDisk = M_PI * std::pow(reach * disk.radius, 2);
     const double inPicture = (quiet->lastColumn() - quiet->firstColumn() + 1.0) *
                              (quiet->lastRow() - quiet->firstRow() + 1.0);

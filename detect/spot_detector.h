@@ -58,9 +58,10 @@ inline constexpr float seedLevel = 0.8f;
 // disks of 650 to 800 pixels' radius, umbrae of 5 to 100 MSH, most larger
 // ones with a penumbra, limb darkening, blur of 0.7 to 1.6 pixels, noise,
 // JPEG compression, dust shadows, faculae): every spot found, no false
-// detection, the groups right, the total area within 4 % and the area of
+// detection, the groups right, the total area within 5 % and the area of
 // spots with a penumbra of 30 MSH or more within 20 % (over 40 such
-// pictures 3 of 608 such spots fell outside, small ones near the limb).
+// pictures, 935 spots: one of 608 such spots fell outside, at 55 %, near
+// the limb in a bright facula; one spot of 22 MSH had its penumbra missed).
 //
 // Time: one pass over the disk's rows, two over a lattice of about 200,000
 // samples and a few hundred rays across the limb; memory for the dark

@@ -20,11 +20,14 @@ namespace {
 // 0.6 short of a straight edge's, those of spots with a penumbra of 5 to 10
 // pixels' radius 0.08 short to far beyond).
 constexpr double penumbraMargin = 0.3;
-constexpr double roundPoreEdge = 0.13;
+constexpr double roundPoreEdge = -0.05;
 // A penumbra's level when the ring is too narrow to show its own, and the
 // lightest taken from the picture.
 constexpr float typicalPenumbra = 0.8f;
 constexpr float lightestPenumbra = 0.88f;
+// Below this mu a penumbra's level is read only where its ring runs within
+// 60 degrees of the limb's direction.
+constexpr double foreshortened = 0.8;
 
 // The x at which the standard normal distribution reaches `p` (0 < p < 1),
 // by bisection: a few dozen steps per spot.
@@ -160,7 +163,7 @@ std::optional<DetectedSpot> measureSpot(const image::PictureBrightness& picture,
         return -inverseNormal(std::clamp((1.0 - level) / (1.0 - deepest), 1e-6, 1.0 - 1e-6));
     };
     const double poreEdge = z(penumbraLevel) - z(third);
-    result.penumbra = ring > (poreEdge - roundPoreEdge) * blur + penumbraMargin;
+    result.penumbra = ring > poreEdge * blur + penumbraMargin;
 
     // The outline halfway from the penumbra (or, for a pore, from its
     // darkest) to the surroundings; the umbra's halfway from the darkest to
@@ -178,10 +181,21 @@ std::optional<DetectedSpot> measureSpot(const image::PictureBrightness& picture,
         };
         const std::vector<float> fromOutside = chamferDistances(patch.width, patch.height, isOutside);
         const std::vector<float> fromUmbra = chamferDistances(patch.width, patch.height, isUmbra);
+        // Foreshortened, the ring is narrow towards the disk's centre and
+        // the limb: it is read where it runs that way, at its full width.
+        const image::PicturePoint centre = pointOf(darkest);
+        const double towardsLimbX = centre.x - sun.view.disk.cx, towardsLimbY = centre.y - sun.view.disk.cy;
+        const double fromCentre = std::hypot(towardsLimbX, towardsLimbY);
+        const bool alongTheLimb = mu < foreshortened && fromCentre > 0.0;
         std::vector<float> levels;
         for (std::size_t k = 0; k < pixels.size(); ++k) {
             const std::size_t p = pixels[k];
             if (isOutside(p) || isUmbra(p) || std::fabs(fromOutside[p] - fromUmbra[p]) > 1.0f)
+                continue;
+            const image::PicturePoint at = pointOf(p);
+            const double dx = at.x - centre.x, dy = at.y - centre.y;
+            if (alongTheLimb &&
+                std::fabs(dx * towardsLimbX + dy * towardsLimbY) > 0.5 * std::hypot(dx, dy) * fromCentre)
                 continue;
             levels.push_back(against[k]);
         }

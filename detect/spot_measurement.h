@@ -39,7 +39,9 @@ namespace detect {
 // halfway from the darkest to the penumbra. The penumbra's level is the
 // median along the middle of its ring (pixels as far from the outline as
 // from the umbra), where the blur of a narrow ring's two edges, one darker
-// and one lighter, mostly cancels. The spot is its pixels within the
+// and one lighter, mostly cancels; for a spot foreshortened below mu = 0.8
+// only where the ring runs within 60 degrees of the limb's direction, at
+// its full width. The spot is its pixels within the
 // outline connected to the darkest; each counts with its area on the Sun
 // (pixelAreaMsh). The centre is the umbra's centroid weighed by darkness.
 //

@@ -44,7 +44,7 @@ std::optional<double> nanometres(const image::FitsHeader& header)
     const double value = *header.wavelnth;
     const std::string unit = upper(header.waveunit.value_or(""));
     if (unit.empty())
-        return value >= 1100.0 ? value * 0.1 : value;
+        return value >= 380.0 && value < 1100.0 ? value : value * 0.1;
     const struct {
         const char* name;
         double toNm;

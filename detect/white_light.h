@@ -40,9 +40,10 @@ struct WhiteLightRefusal {
 //   WAVELNTH  in WAVEUNIT (ANGSTROM, NM, UM or MICRON, MM, CM, M; any case):
 //             below 380 nm is refused, as X-rays below 10 nm, extreme
 //             ultraviolet to 121 nm, ultraviolet beyond. Without a unit a
-//             value of 1100 or more is taken as angstroms (6173 for HMI,
-//             1600 for AIA's ultraviolet) and one below as nanometres (656.3
-//             for H-alpha); below 380 it is not visible light in either. A
+//             value from 380 to 1100 is taken as nanometres (656.3 for
+//             H-alpha) and any other as angstroms, as the observatories
+//             write them (6173 for HMI, 171 for EIT, 1600 for AIA's
+//             ultraviolet); below 380 it is not visible light in either. A
 //             wavelength of 0 or less says nothing.
 //   TELESCOP  a word of either naming an imager that sees only extreme
 //   INSTRUME  ultraviolet (EIT, EUVI, EUI, SWAP, SUVI) or X-rays (XRT,
