@@ -89,6 +89,11 @@ struct Detection {
     bool overwhelmed = false;
 };
 
+// A proposed group as the measurement holds a group: its spots' centres in
+// their order, under `number` (the group's own, or another the observer's
+// measurement has free).
+measure::Group proposedGroup(const Detection& detection, const DetectedGroup& group, int number);
+
 // The proposals as a measurement: each group with its number and its spots'
 // centres in their order, as if the observer had clicked them.
 measure::Measurement proposedMeasurement(const Detection& detection);
