@@ -38,14 +38,17 @@ inline constexpr float seedLevel = 0.8f;
 //
 // Method: the quiet Sun's brightness (QuietSun: the picture's own limb
 // darkening and a smooth map of what is left) divides the picture, smoothed
-// over 3 x 3 pixels; the limb's outer 1.5 % of the radius (2 pixels at
-// least) is left out. Dark regions are the connected pixels down to 0.95 of
-// the quiet Sun (less where the picture is noisy); a region counts when its
-// darkest pixel reaches the seed level (hysteresis), so that soft shadows of
-// dust, a few per cent deep, faculae (bright) and single noisy pixels or
-// JPEG blocks make none. Each region is split into spots, one per umbra
-// (splitIntoSpots), and each spot measured (measureSpot) with the blur of
-// the picture's limb (limbBlur). Groups and their classes:
+// over 3 x 3 pixels where it is so noisy that six times the quiet Sun's
+// scatter reaches the seed level (elsewhere left sharp, for spots of a pixel
+// or two); the limb's outer 1.5 % of the radius (2 pixels at least) is left
+// out. Dark regions are the connected pixels down to 0.95 of the quiet Sun
+// (less deep where the picture is noisy); a region counts when its darkest
+// pixel reaches the seed level (hysteresis), so that soft shadows of dust, a
+// few per cent deep, faculae (bright) and single noisy pixels or JPEG blocks
+// make none, and when it is as wide as the picture's blur makes the smallest
+// spot (a dead pixel is sharper). Each region is split into spots, one per
+// umbra (splitIntoSpots), and each spot measured (measureSpot) with the blur
+// of the picture's limb (limbBlur). Groups and their classes:
 // gatheredIntoGroups.
 //
 // Returned: the proposals; none for a disk of less than 10 pixels' radius,
