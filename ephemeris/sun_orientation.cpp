@@ -18,7 +18,6 @@ namespace {
 constexpr double poleRightAscension = 286.13; // degrees
 constexpr double poleDeclination = 63.87;     // degrees
 constexpr double meridianAtJ2000 = 84.176;    // degrees at J2000.0
-constexpr double siderealRate = 14.1844;      // degrees per day
 
 // The IAU's nominal solar radius (2015 Resolution B3), in au: light leaves the point nearest the
 // Earth that much earlier than the centre.
@@ -147,20 +146,25 @@ double positionAngleOfAxis(const Vector& pole, const Earth& earth, const Terrest
     return degrees(eraPas(c.ra, c.dec, n.ra, n.dec));
 }
 
-// The Carrington longitude of the sub-Earth point: the Earth's longitude in
-// the Sun's equator from the node, less the prime meridian's angle at the
-// time the light seen from the Earth left the Sun's nearest point.
-double carringtonLongitudeOfEarth(const Vector& pole, const Earth& earth, const TerrestrialTime& tt)
+// The Earth's longitude in the Sun's equator from the node, in axes that do
+// not turn with the Sun.
+double longitudeOfEarthFromNode(const Vector& pole, const Earth& earth)
 {
     const Vector node = solarEquatorNode();
     Vector ninetyEast; // in the Sun's equator, 90 degrees on from the node
     eraPxp(const_cast<double*>(pole.v), const_cast<double*>(node.v), ninetyEast.v);
-    const double longitudeFromNode = degrees(std::atan2(dot(earth.position, ninetyEast), dot(earth.position, node)));
+    return normalizedDegrees(degrees(std::atan2(dot(earth.position, ninetyEast), dot(earth.position, node))));
+}
 
+// The Carrington longitude of the sub-Earth point: the Earth's longitude in
+// the Sun's equator from the node, less the prime meridian's angle at the
+// time the light seen from the Earth left the Sun's nearest point.
+double carringtonLongitudeOfEarth(double longitudeFromNode, const Earth& earth, const TerrestrialTime& tt)
+{
     const double distance = std::sqrt(dot(earth.position, earth.position));
     const double lightTime = (distance - sunRadius) * ERFA_AULT / ERFA_DAYSEC; // days
-    const double days = (tt.whole - ERFA_DJ00) + tt.part - lightTime;
-    const double meridian = normalizedDegrees(meridianAtJ2000 + siderealRate * days);
+    const double days = daysFromJ2000(tt) - lightTime;
+    const double meridian = normalizedDegrees(meridianAtJ2000 + carringtonRate * days);
     return normalizedDegrees(longitudeFromNode - meridian);
 }
 
@@ -173,22 +177,79 @@ double carringtonRotationNumber(const TerrestrialTime& tt, double l0)
     return std::round(estimate - fraction) + fraction;
 }
 
+// Everything of the Sun's frame but P, for an instant whose Earth is known.
+SunFrame frameOf(const TerrestrialTime& tt, const Earth& earth, const Vector& pole)
+{
+    SunFrame frame;
+    frame.ttDays = daysFromJ2000(tt);
+    frame.b0 = heliographicLatitudeOfEarth(pole, earth);
+    frame.earthLongitude = longitudeOfEarthFromNode(pole, earth);
+    frame.l0 = carringtonLongitudeOfEarth(frame.earthLongitude, earth, tt);
+    frame.distanceAu = std::sqrt(dot(earth.position, earth.position));
+    frame.dubiousYear = tt.dubiousYear || earth.outsideEphemeris;
+    return frame;
+}
+
 } // namespace
+
+SunFrame sunFrame(const UtcInstant& utc)
+{
+    const TerrestrialTime tt = terrestrialTime(utc);
+    return frameOf(tt, earthAt(tt), solarNorthPole());
+}
+
+double carringtonLongitude(const SunFrame& frame, double cmdDeg) { return normalizedDegrees(frame.l0 + cmdDeg); }
 
 SunOrientation sunOrientation(const UtcInstant& utc)
 {
     const TerrestrialTime tt = terrestrialTime(utc);
     const Earth earth = earthAt(tt);
     const Vector pole = solarNorthPole();
+    const SunFrame frame = frameOf(tt, earth, pole);
 
     SunOrientation sun;
-    sun.b0 = heliographicLatitudeOfEarth(pole, earth);
+    sun.b0 = frame.b0;
     sun.p = positionAngleOfAxis(pole, earth, tt);
-    sun.l0 = carringtonLongitudeOfEarth(pole, earth, tt);
+    sun.l0 = frame.l0;
     sun.carringtonRotation = carringtonRotationNumber(tt, sun.l0);
-    sun.distanceAu = std::sqrt(dot(earth.position, earth.position));
-    sun.dubiousYear = tt.dubiousYear || earth.outsideEphemeris;
+    sun.distanceAu = frame.distanceAu;
+    sun.dubiousYear = frame.dubiousYear;
     return sun;
+}
+
+HeliographicPosition stonyhurstOfEclipticJ2000(const UtcInstant& utc, double x, double y, double z)
+{
+    const TerrestrialTime tt = terrestrialTime(utc);
+    const Earth earth = earthAt(tt);
+    const Vector pole = solarNorthPole();
+    double toEcliptic[3][3];
+    eraEcm06(ERFA_DJ00, 0.0, toEcliptic);
+    const double metresPerAu = ERFA_DAU;
+    double ecliptic[3] = {x / metresPerAu, y / metresPerAu, z / metresPerAu};
+    Vector observer;
+    eraTrxp(toEcliptic, ecliptic, observer.v);
+
+    // Stonyhurst axes: z the Sun's pole, x the Earth's direction in the
+    // Sun's equator, y completing them.
+    Vector towardsEarth;
+    const double along = dot(earth.position, pole);
+    for (int i = 0; i < 3; ++i)
+        towardsEarth.v[i] = earth.position.v[i] - along * pole.v[i];
+    const Vector xAxis = unitVector(towardsEarth);
+    Vector yAxis;
+    eraPxp(const_cast<double*>(pole.v), const_cast<double*>(xAxis.v), yAxis.v);
+
+    HeliographicPosition position;
+    position.distanceAu = std::sqrt(dot(observer, observer));
+    position.lonDeg = degrees(std::atan2(dot(observer, yAxis), dot(observer, xAxis)));
+    position.latDeg = degrees(std::asin(dot(observer, pole) / position.distanceAu));
+    return position;
+}
+
+double observerCarringtonLongitude(const SunOrientation& earth, const HeliographicPosition& observer)
+{
+    const double laterDays = (observer.distanceAu - earth.distanceAu) * ERFA_AULT / ERFA_DAYSEC;
+    return normalizedDegrees(earth.l0 + observer.lonDeg + carringtonRate * laterDays);
 }
 
 } // namespace ephemeris

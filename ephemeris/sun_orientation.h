@@ -68,6 +68,10 @@ struct SunOrientation {
 inline constexpr double solarRadiusKm = 695700.0;
 inline constexpr double auKm = 149597870.7;
 
+// The Carrington rate of the Sun's rotation, the IAU's rate of its prime
+// meridian, in degrees a day (sidereal).
+inline constexpr double carringtonRate = 14.1844;
+
 // An instant that ERFA refuses: a field out of its range, a day past the
 // month's end, or a 60th second on a day without a leap second. what() says
 // which field.
@@ -91,5 +95,92 @@ public:
 //
 // Throws EphemerisError for an instant that ERFA refuses.
 SunOrientation sunOrientation(const UtcInstant& utc);
+
+// The Sun's heliographic frame seen from the Earth's centre at an instant:
+// what places a feature of the Sun's surface on the disk, without the
+// position angle P (whose precession and nutation cost most of
+// sunOrientation's time). The same model and values as SunOrientation.
+//
+//   ttDays          the instant in Terrestrial Time, days from J2000.0 TT
+//                   (a double keeps it to a microsecond from 1950 to 2100)
+//   b0              heliographic latitude of the Earth, as SunOrientation's
+//   l0              Carrington longitude of the centre of the disk, as
+//                   SunOrientation's; 0 <= l0 < 360
+//   earthLongitude  the Earth's longitude in the Sun's equator, from the
+//                   ascending node of that equator on the ICRS equator, in
+//                   axes fixed in space (not turning with the Sun), growing
+//                   in the sense of the Sun's rotation; 0 <= value < 360. A
+//                   point of the Sun's surface at this inertial longitude
+//                   lies on the central meridian.
+//   distanceAu      the Earth's distance from the Sun's centre, au
+//   dubiousYear     as SunOrientation's
+struct SunFrame {
+    double ttDays = 0.0;
+    double b0 = 0.0;
+    double l0 = 0.0;
+    double earthLongitude = 0.0;
+    double distanceAu = 1.0;
+    bool dubiousYear = false;
+};
+
+// The Sun's frame at an instant in UTC. Throws EphemerisError for an instant
+// that ERFA refuses.
+SunFrame sunFrame(const UtcInstant& utc);
+
+// The Carrington longitude of a point of the disk at a frame's instant: L0
+// plus its longitude from the central meridian (degrees, positive west),
+// brought into 0 <= value < 360.
+double carringtonLongitude(const SunFrame& frame, double cmdDeg);
+
+// An observer's position in heliographic coordinates: longitude and
+// latitude in degrees (Stonyhurst: longitude from the central meridian seen
+// from the Earth's centre, in the sense of Carrington longitude), and the
+// distance from the Sun's centre in au.
+struct HeliographicPosition {
+    double lonDeg = 0.0;
+    double latDeg = 0.0;
+    double distanceAu = 0.0;
+};
+
+// The Stonyhurst position of an observer given in heliocentric mean
+// ecliptic coordinates of the equinox J2000.0 (a FITS header's HAEX_OBS,
+// HAEY_OBS and HAEZ_OBS, as Astropy's HeliocentricMeanEcliptic frame takes
+// them).
+//
+// Given:
+//   utc            the instant of the position
+//   x, y, z        the observer's position, metres
+//
+// Returned:
+//   its longitude and latitude against the Sun's equator (the pole of
+//   sunOrientation's model) and the Earth's direction at the instant (ERFA's
+//   eraEpv00), geometric, and its distance; the ecliptic taken to ICRS axes
+//   by the transpose of ERFA's eraEcm06 at J2000.0 (IAU 2006)
+//
+// Notes:
+//   Throws EphemerisError for an instant that ERFA refuses. Agrees with
+//   SunPy's HeliographicStonyhurst frame to 1e-5 degree.
+HeliographicPosition stonyhurstOfEclipticJ2000(const UtcInstant& utc, double x, double y, double z);
+
+// The Carrington longitude of the centre of the disk as an observer away
+// from the Earth sees it (a spacecraft's picture).
+//
+// Given:
+//   earth      the orientation from the Earth at the instant
+//              (sunOrientation)
+//   observer   the observer's Stonyhurst position (a FITS header's HGLN_OBS,
+//              HGLT_OBS and DSUN_OBS, or stonyhurstOfEclipticJ2000)
+//
+// Returned:
+//   0 <= l0 < 360, degrees: the Earth's l0 turned by the observer's
+//   longitude, the prime meridian taken at the time the light seen by the
+//   observer left the Sun (the Earth's light travel time and the observer's
+//   differ by the difference of their distances), as SunPy's
+//   HeliographicCarrington frame with the observer takes it.
+//
+// Notes:
+//   The observer's B0 is its latitude itself. Accuracy: that of `earth.l0`;
+//   0.01 au of distance moves l0 by 0.0008 degree.
+double observerCarringtonLongitude(const SunOrientation& earth, const HeliographicPosition& observer);
 
 } // namespace ephemeris

@@ -16,4 +16,8 @@ struct TerrestrialTime {
 // Throws EphemerisError for an instant that ERFA refuses.
 TerrestrialTime terrestrialTime(const UtcInstant& utc);
 
+// The days from J2000.0 TT to the instant, as one number (to a microsecond
+// from 1950 to 2100): what differences of instants are taken from.
+double daysFromJ2000(const TerrestrialTime& tt);
+
 } // namespace ephemeris

@@ -8,16 +8,20 @@
 //
 // Remove the check for a cfitsio that validates these keywords itself.
 
-#include <string>
+#include <cstddef>
 
 namespace image {
 
-// Throws PictureError when a table's header in the file at `path` declares
+// Whether the bytes begin as a FITS file does ("SIMPLE  =" in the first
+// card).
+bool looksLikeFits(const unsigned char* data, std::size_t size);
+
+// Throws PictureError when a table's header in the file's bytes declares
 // more than 999 fields (cfitsio allocates each one), or when a compressed
 // image's header declares a zero or negative axis or tile length, tiles larger than
 // the largest picture, a compression parameter that cfitsio would divide
 // by, or an unknown compression. Headers it cannot walk (a file that is no
 // FITS, or is cut short) are left to cfitsio to refuse.
-void checkCompressedHeaders(const std::string& path);
+void checkCompressedHeaders(const unsigned char* data, std::size_t size);
 
 } // namespace image

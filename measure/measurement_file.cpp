@@ -1,6 +1,7 @@
 #include "measurement_file.h"
 
 #include "instant_text.h"
+#include "program_version.h"
 #include "terrestrial_time.h"
 
 #include <nlohmann/json.hpp>
@@ -29,19 +30,8 @@ constexpr double maxNorthDeg = 360.0;
 // How much of a text from the file a message quotes.
 constexpr std::size_t quotedBytesMax = 40;
 
-constexpr std::array<std::pair<TimeSource, std::string_view>, 3> timeSourceNames{{
-    {TimeSource::given, "given"},
-    {TimeSource::fits, "fits"},
-    {TimeSource::exif, "exif"},
-}};
-
-constexpr std::array<std::pair<DiskSource, std::string_view>, 5> diskSourceNames{{
-    {DiskSource::given, "given"},
-    {DiskSource::fits, "fits"},
-    {DiskSource::fitPhoto, "fit-photo"},
-    {DiskSource::fitDrawing, "fit-drawing"},
-    {DiskSource::limb, "limb"},
-}};
+using image::diskSourceNames;
+using image::timeSourceNames;
 
 template <typename Source, std::size_t n>
 std::string_view nameOf(const std::array<std::pair<Source, std::string_view>, n>& names, Source source)
@@ -87,9 +77,9 @@ bool validRadius(double value) { return std::isfinite(value) && value > 0.0 && v
 
 bool validNorth(double value) { return std::isfinite(value) && std::fabs(value) <= maxNorthDeg; }
 
-bool validLimbPointCount(DiskSource source, std::size_t count)
+bool validLimbPointCount(image::DiskSource source, std::size_t count)
 {
-    return source == DiskSource::limb ? count >= minLimbPoints : count == 0;
+    return source == image::DiskSource::LimbPoints ? count >= minLimbPoints : count == 0;
 }
 
 // ---- Writing
@@ -127,6 +117,7 @@ std::string measurementFileBytes(const MeasurementRecord& r)
     const Json file{
         {"format", formatName},
         {"version", measurementFileVersion},
+        {"program", programNameAndVersion},
         {"picture", {{"name", r.pictureName}, {"sha256", r.pictureSha256}}},
         {"time", {{"utc", instantText(r.time)}, {"source", nameOf(timeSourceNames, r.timeSource)}}},
         {"disk",
@@ -378,7 +369,7 @@ void readDisk(const Object& top, MeasurementRecord& r)
         r.limbPoints.push_back(point(Object(limb[i], path, {"x", "y"}), path));
     }
     check(validLimbPointCount(r.diskSource, r.limbPoints.size()),
-          r.diskSource == DiskSource::limb
+          r.diskSource == image::DiskSource::LimbPoints
               ? "disk je určen body na okraji, ale " + field("disk.limb_points") + " jich má méně než 3."
               : field("disk.limb_points") + " smí mít body jen u disku určeného body na okraji (source „limb“).");
 }
@@ -425,8 +416,12 @@ MeasurementRecord readMeasurementFile(std::string_view bytes, std::string_view p
                       " MiB; tak velký soubor měření program nezapisuje.");
     const Json file = parsed(bytes);
     readFormat(file);
-    const Object top(file, "", {"format", "version", "picture", "time", "disk", "orientation", "groups", "spots"});
+    const Object top(file, "", {"format", "version", "program", "picture", "time", "disk", "orientation", "groups",
+                                "spots"});
     MeasurementRecord r;
+    // Files written before the program named itself in them lack it.
+    if (file.contains("program"))
+        r.writtenBy = top.text("program");
     readPicture(top, r);
     readTime(top, r);
     readDisk(top, r);

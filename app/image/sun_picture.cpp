@@ -1,5 +1,28 @@
 #include "image/sun_picture.h"
 
+#include "command/czech_number.h"
+
+namespace {
+
+// Degrees with the four decimals of the panel's B0 and L0.
+QString degreesText(double value) { return czechFixed(value, 4) + QStringLiteral("°"); }
+
+} // namespace
+
+QString observerNoteText(const image::CarringtonMismatch& mismatch)
+{
+    const QString position = QString::fromLatin1(mismatch.positionKeywords);
+    QStringList parts;
+    if (mismatch.headerLonDeg)
+        parts << QStringLiteral("Carringtonovu délku pozorovatele CRLN_OBS %1, z jeho polohy vychází %2")
+                     .arg(degreesText(*mismatch.headerLonDeg), degreesText(mismatch.derivedLonDeg));
+    if (mismatch.headerLatDeg)
+        parts << QStringLiteral("Carringtonovu šířku pozorovatele CRLT_OBS %1, z jeho polohy vychází %2")
+                     .arg(degreesText(*mismatch.headerLatDeg), degreesText(mismatch.derivedLatDeg));
+    return QStringLiteral("Hlavička FITS udává %1; platí hodnoty vypočtené z polohy pozorovatele (%2).")
+        .arg(parts.join(QStringLiteral("; ")), position);
+}
+
 std::optional<image::FitsFrame> frameOf(const OpenedPicture& picture)
 {
     return picture.fits ? image::fitsFrame(*picture.fits) : std::nullopt;
@@ -26,6 +49,9 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
         return facts;
     }
     if (facts.disk)
-        facts.inPicture = image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.sun);
+        facts.inPicture =
+            image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.time.utc, *facts.sun);
+    if (facts.inPicture && facts.inPicture->mismatch)
+        facts.observerNote = observerNoteText(*facts.inPicture->mismatch);
     return facts;
 }

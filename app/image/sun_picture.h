@@ -40,12 +40,20 @@ struct SunPictureFacts {
     std::optional<ephemeris::SunOrientation> sun;
     std::optional<image::SunInPicture> inPicture;
     QString problem;
+    // Where a FITS header's CRLN_OBS or CRLT_OBS disagrees with the
+    // observer's Stonyhurst position in it (see image::CarringtonMismatch):
+    // what was used, in Czech, for the panel's facts about the Sun; empty
+    // otherwise.
+    QString observerNote;
 };
 
 // The facts of a picture whose disk, found automatically, is `automatic`
 // (see image::automaticDisk; computed once per picture, as it takes a while).
 SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optional<image::PictureDisk>& automatic,
                                 const PictureChoices& choices);
+
+// The text of observerNote for a mismatch.
+QString observerNoteText(const image::CarringtonMismatch& mismatch);
 
 // The FITS frame of a picture, if it has one.
 std::optional<image::FitsFrame> frameOf(const OpenedPicture& picture);

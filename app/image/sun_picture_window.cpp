@@ -462,7 +462,7 @@ void SunPictureWindow::showTime()
 {
     const PictureTime& t = facts_.time;
     if (t.utc) {
-        timeValue_->setText(universalTimeText(*t.utc));
+        timeValue_->setText(universalTimeText(*t.utc, t.secondDecimals));
         timeSource_->setText(QStringLiteral("Zdroj: %1").arg(timeSourceText(t.source)));
     } else {
         timeValue_->setText(QStringLiteral("Čas neznámý"));

@@ -56,36 +56,6 @@ QLabel* countLabel(const char* name)
     return label;
 }
 
-measure::TimeSource fileTimeSource(TimeSource source)
-{
-    switch (source) {
-    case TimeSource::Given:
-        return measure::TimeSource::given;
-    case TimeSource::Fits:
-        return measure::TimeSource::fits;
-    case TimeSource::Exif:
-        return measure::TimeSource::exif;
-    }
-    return measure::TimeSource::given;
-}
-
-measure::DiskSource fileDiskSource(image::DiskSource source)
-{
-    switch (source) {
-    case image::DiskSource::Given:
-        return measure::DiskSource::given;
-    case image::DiskSource::Fits:
-        return measure::DiskSource::fits;
-    case image::DiskSource::FitPhoto:
-        return measure::DiskSource::fitPhoto;
-    case image::DiskSource::FitDrawing:
-        return measure::DiskSource::fitDrawing;
-    case image::DiskSource::LimbPoints:
-        return measure::DiskSource::limb;
-    }
-    return measure::DiskSource::given;
-}
-
 // "2 skvrny", Czech plural.
 QString spotsText(std::size_t n)
 {
@@ -624,10 +594,10 @@ std::optional<measure::MeasurementRecord> SpotMeasuring::record(QString& why) co
     r.pictureName = QFileInfo(window_->picture().path).fileName().toStdString();
     r.pictureSha256 = pictureSha256_.toStdString();
     r.time = *facts.time.utc;
-    r.timeSource = fileTimeSource(facts.time.source);
+    r.timeSource = facts.time.source;
     r.disk = facts.disk->disk;
-    r.diskSource = fileDiskSource(facts.disk->source);
-    if (r.diskSource == measure::DiskSource::limb)
+    r.diskSource = facts.disk->source;
+    if (r.diskSource == image::DiskSource::LimbPoints)
         r.limbPoints = window_->choices().limbPoints;
     // A FITS picture's orientation is its header's; a photo's the user's.
     if (facts.frame && facts.inPicture) {
@@ -648,9 +618,9 @@ void SpotMeasuring::restoreChoices(const measure::MeasurementRecord& r)
         window_->setNorth(r.northDeg);
         window_->setMirrored(r.mirrored);
     }
-    if (r.diskSource == measure::DiskSource::limb)
+    if (r.diskSource == image::DiskSource::LimbPoints)
         window_->setLimbPoints(r.limbPoints);
-    if (r.timeSource == measure::TimeSource::given) {
+    if (r.timeSource == image::TimeSource::Given) {
         const QDate date(r.time.year, r.time.month, r.time.day);
         const QTime time = QTime(r.time.hour, r.time.minute).addMSecs(std::llround(r.time.second * 1000.0));
         window_->enterGivenTime(QDateTime(date, time, Qt::UTC));

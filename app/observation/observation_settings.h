@@ -7,8 +7,8 @@
 // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). The main
 // window keeps nothing.
 
-// The zone the dialog "Poloha Slunce" last read times in, as TimeEntry names
-// zones; TimeEntry::desktopZone when none is remembered.
+// The zone the dialog "Poloha Slunce" last read times in, as zoneChoices keys
+// them; desktopZoneKey when none is remembered.
 QByteArray rememberedZone();
 
 // Remembers a zone for the next run. A file that cannot be written only

@@ -329,7 +329,7 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     EXPECT_TRUE(window->choices().sky.mirrored);
     // The typed time comes back into the time entry, in use.
     ASSERT_TRUE(window->facts().time.utc);
-    EXPECT_EQ(window->facts().time.source, TimeSource::Given);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Given);
     EXPECT_EQ(window->facts().time.utc->minute, 45);
     EXPECT_TRUE(control<QCheckBox>("useGivenTime")->isChecked());
     EXPECT_EQ(text("countG"), QStringLiteral("2"));
