@@ -44,6 +44,16 @@ struct FitsHeader {
     std::optional<double> hgltObs;
     std::optional<double> crltObs;
     std::optional<double> crlnObs;
+
+    // What the picture shows, as observatories say it: the wavelength
+    // (WAVELNTH, a number) in the unit WAVEUNIT, the kind of data (CONTENT,
+    // such as "CONTINUUM INTENSITY" or "MAGNETOGRAM"), the telescope and
+    // the instrument (TELESCOP, INSTRUME).
+    std::optional<double> wavelnth;
+    std::optional<std::string> waveunit;
+    std::optional<std::string> content;
+    std::optional<std::string> telescop;
+    std::optional<std::string> instrume;
 };
 
 // Every keyword of FitsHeader but the axes' lengths, by its name in the
@@ -90,6 +100,11 @@ inline constexpr FitsKeyword fitsKeywords[] = {
     {"HGLT_OBS", nullptr, &FitsHeader::hgltObs},
     {"CRLT_OBS", nullptr, &FitsHeader::crltObs},
     {"CRLN_OBS", nullptr, &FitsHeader::crlnObs},
+    {"WAVELNTH", nullptr, &FitsHeader::wavelnth},
+    {"WAVEUNIT", &FitsHeader::waveunit, nullptr},
+    {"CONTENT", &FitsHeader::content, nullptr},
+    {"TELESCOP", &FitsHeader::telescop, nullptr},
+    {"INSTRUME", &FitsHeader::instrume, nullptr},
 };
 
 } // namespace image

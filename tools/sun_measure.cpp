@@ -3,9 +3,12 @@
 // direction of the Sun's north pole in the picture, and B0, P, L0 and the
 // Carrington rotation, for scripts and tests. It reads the picture exactly
 // as the window does. Given points, it prints the position of each on the
-// Sun and writes them as the window's CSV of positions.
+// Sun and writes them as the window's CSV of positions. With --detect it
+// prints the spots and groups the detector proposes, and their counts.
 
 #include "command/command_error.h"
+#include "day_counts.h"
+#include "detection_lines.h"
 #include "export/save_file.h"
 #include "fixed_text.h"
 #include "help_and_version.h"
@@ -18,7 +21,9 @@
 #include "picture_sources.h"
 #include "position_line.h"
 #include "printable_text.h"
+#include "spot_detector.h"
 #include "utc_text.h"
+#include "white_light.h"
 
 #include <QGuiApplication>
 #include <QTimeZone>
@@ -35,13 +40,14 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE] [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]... [--csv FILE]\n"
+    "Usage: sun-measure --image FILE [--utc YYYY-MM-DDTHH:MM[:SS]] [--zone IANA-ZONE] [--disk CX,CY,R] [--north DEG] [--mirror] [--at X,Y]... [--csv FILE] [--detect]\n"
     "  or:  sun-measure --help|--version\n"
     "Prints what the window \"Snímek Slunce\" shows for a picture of the Sun, read\n"
     "as the window reads it: the picture's instant and where it came from, the\n"
     "disk, the direction of the Sun's north pole in the picture, and B0, P, L0 and\n"
     "the Carrington rotation. Given points, it prints the position of each on the\n"
-    "Sun and writes them as the window's CSV of positions. Numbers have a point as\n"
+    "Sun and writes them as the window's CSV of positions; asked to, it proposes\n"
+    "the spots of a white-light picture, their groups and the day's counts. Numbers have a point as\n"
     "the decimal sign, whatever the locale, in the options and the output; a\n"
     "value that rounds to zero has no minus sign.\n"
     "\n"
@@ -76,12 +82,25 @@ constexpr const char* usage =
     "                    meridian distance's whole degrees\n"
     "  AT <x> <y> OUTSIDE\n"
     "                    an --at point off the disk\n"
+    "  SPOT <x> <y> LAT <deg> CMD <deg> CARR <deg> AREA <MSH> UMBRA <MSH> PENUMBRA yes|no GROUP <n>\n"
+    "                    with --detect, each spot found: its centre in pixels, its\n"
+    "                    position, its area and its umbra's in millionths of the\n"
+    "                    hemisphere, corrected for foreshortening, one decimal,\n"
+    "                    whether it has a penumbra, and its group\n"
+    "  GROUP <n> LOC <N08E14> SPOTS <k> AREA <MSH> EXTENT <deg> CLASS <A|B|C|D|E|F|H|J>\n"
+    "                    with --detect, each group: its location, spots, area, its\n"
+    "                    extent in longitude and a suggested Zurich class (a\n"
+    "                    suggestion: polarity cannot be seen in white light)\n"
+    "  COUNTS g <groups> f <spots> R <10 g + f> gN <g> fN <f> gS <g> fS <f>\n"
+    "                    with --detect, the counts of the proposals, in all and by\n"
+    "                    hemisphere\n"
     "\n"
     "Exit status:\n"
     "  0  the lines were printed (and the CSV file written)\n"
     "  1  the lines or the CSV file could not be written\n"
     "  2  a bad option, with the usage on stderr; a picture that cannot be read,\n"
-    "     has no time or shows no disk, with what is wrong on stderr\n"
+    "     has no time or shows no disk, or a picture that is no white light given\n"
+    "     --detect, with what is wrong on stderr\n"
     "\n"
     "Options:\n"
     "  --image FILE      a PNG, JPEG, TIFF or FITS picture of the Sun\n"
@@ -97,6 +116,8 @@ constexpr const char* usage =
     "                    centre of the top-left pixel); repeatable\n"
     "  --csv FILE        write the positions CSV of the --at points, each a group of\n"
     "                    its own, as the window \"Snímek Slunce\" exports it\n"
+    "  --detect          find the spots on the disk of a white-light picture and\n"
+    "                    group them\n"
     "  --help            print this help and exit\n"
     "  --version         print the version and exit\n";
 
@@ -142,6 +163,25 @@ std::optional<image::Disk> diskOf(std::string_view text)
     return image::Disk{*cx, *cy, *r};
 }
 
+const char* notWhiteLightName(detect::NotWhiteLight kind)
+{
+    switch (kind) {
+    case detect::NotWhiteLight::Magnetogram:
+        return "a magnetogram";
+    case detect::NotWhiteLight::Dopplergram:
+        return "a dopplergram";
+    case detect::NotWhiteLight::SynopticChart:
+        return "a synoptic chart";
+    case detect::NotWhiteLight::Ultraviolet:
+        return "in ultraviolet light";
+    case detect::NotWhiteLight::ExtremeUltraviolet:
+        return "in extreme ultraviolet light";
+    case detect::NotWhiteLight::XRays:
+        return "in X-rays";
+    }
+    return "";
+}
+
 // A point given as "X,Y": two finite numbers that a measurement can hold.
 std::optional<image::PicturePoint> pointOf(std::string_view text)
 {
@@ -160,6 +200,7 @@ struct Options {
     PictureChoices choices;
     std::vector<image::PicturePoint> points;
     std::optional<std::string> csv;
+    bool detect = false;
 };
 
 // Reads the command line into `options`; an empty text when it is good,
@@ -170,6 +211,10 @@ std::string readOptions(int argc, char** argv, Options& options)
         const std::string_view option = argv[i];
         if (option == "--mirror") {
             options.choices.sky.mirrored = true;
+            continue;
+        }
+        if (option == "--detect") {
+            options.detect = true;
             continue;
         }
         if (option != "--image" && option != "--utc" && option != "--zone" && option != "--disk" &&
@@ -253,6 +298,10 @@ int main(int argc, char** argv)
         // A module that reading pictures needs is missing.
         return refuse(e.what());
     }
+    if (options.detect && picture.fits)
+        if (const std::optional<detect::WhiteLightRefusal> no = detect::whiteLightRefusal(*picture.fits))
+            return refuse("no spots are sought on " + options.image + ": its " + no->keyword + " '" + no->value +
+                          "' says it is " + notWhiteLightName(no->kind) + ", not a picture in white light");
     std::optional<image::PictureDisk> automatic;
     if (!options.choices.givenDisk)
         automatic = image::automaticDisk(picture.raster, frameOf(picture));
@@ -306,6 +355,17 @@ int main(int argc, char** argv)
     const measure::SunInPicture sun = measureView(in);
     for (const image::PicturePoint& point : options.points)
         out += measure::positionLine(sun, point) + '\n';
+    if (options.detect) {
+        const detect::Detection found = detect::detectSpots(picture.raster, sun);
+        if (found.overwhelmed)
+            std::cerr << "sun-measure: warning: more than a quarter of the disk is dark, or the spots make too many "
+                         "groups: no spots proposed (is the disk where the picture's is?)\n";
+        for (const detect::DetectedSpot& spot : found.spots)
+            out += detect::spotLine(spot) + '\n';
+        for (const detect::DetectedGroup& group : found.groups)
+            out += detect::groupLine(group) + '\n';
+        out += detect::countsLine(measure::dayCounts(detect::proposedMeasurement(found), sun.view)) + '\n';
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return 1;
