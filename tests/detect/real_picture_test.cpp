@@ -14,8 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
+
+image::FitsImage readFitsFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return image::readFits(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 struct SeenSpot {
     const char* name;
@@ -36,13 +46,13 @@ const SeenSpot seen[] = {
 
 TEST(RealPictureTest, HmiContinuumOfMarch2014HasTheSevenSpotsAnObserverSees)
 {
-    const image::FitsImage fits = image::readFits(DETECT_FIXTURES "/resampled_hmi.fits");
+    const image::FitsImage fits = readFitsFile(DETECT_FIXTURES "/resampled_hmi.fits");
     EXPECT_FALSE(detect::whiteLightRefusal(fits.header)) << "a continuum intensity picture is white light";
     const std::optional<image::FitsFrame> frame = image::fitsFrame(fits.header);
     const std::optional<image::PictureDisk> disk = image::automaticDisk(fits.raster, frame);
     const std::optional<ephemeris::UtcInstant> utc = image::fitsTime(fits.header).utc;
     ASSERT_TRUE(frame && disk && utc);
-    const image::SunInPicture in = image::sunInPicture(disk->disk, frame, {}, ephemeris::sunOrientation(*utc));
+    const image::SunInPicture in = image::sunInPicture(disk->disk, frame, {}, *utc, ephemeris::sunOrientation(*utc));
     const detect::Detection found = detect::detectSpots(image::PictureBrightness::viewOf(fits.raster),
                                                         {in.view, in.l0Deg, in.carringtonRotation});
 
