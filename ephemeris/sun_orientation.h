@@ -80,20 +80,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The Sun's orientation at an instant in UTC.
+// The Sun's orientation at an instant.
 //
-// The model: the Earth's heliocentric position from ERFA's eraEpv00 in
-// ICRS axes (TDB taken as TT); the Sun's north pole at right ascension
-// 286.13 degrees, declination 63.87 degrees and the prime meridian at
-// W = 84.176 + 14.1844 d degrees from the node of the Sun's equator on the
-// ICRS equator (the IAU's rotation elements; d in days from J2000.0 TT, less
-// the light travel time from the Sun's nearest surface point to the Earth).
-// b0 and l0 come from the geometric direction of the Earth; p from the
-// apparent place of the Sun (corrected for the aberration of the Earth's
-// motion) against the true equator of date (ERFA's IAU 2006/2000A
-// bias-precession-nutation).
+// Given:
+//   utc  UtcInstant  the instant in UTC (leap seconds from ERFA's table)
 //
-// Throws EphemerisError for an instant that ERFA refuses.
+// Returned (function value):
+//   B0, P, L0 (degrees), the Carrington rotation number and the distance
+//   (au), with dubiousYear set where ERFA cannot vouch for the date
+//   (SunOrientation, above, gives ranges and accuracy)
+//
+// Notes:
+// 1) The model: the Earth's heliocentric position from ERFA's eraEpv00 in
+//    ICRS axes (TDB taken as TT); the Sun's north pole at right ascension
+//    286.13 degrees, declination 63.87 degrees and the prime meridian at
+//    W = 84.176 + 14.1844 d degrees from the node of the Sun's equator on
+//    the ICRS equator (the IAU's rotation elements; d in days from J2000.0
+//    TT, less the light travel time from the Sun's nearest surface point to
+//    the Earth). b0 and l0 come from the geometric direction of the Earth;
+//    p from the apparent place of the Sun (corrected for the aberration of
+//    the Earth's motion) against the true equator of date (ERFA's IAU
+//    2006/2000A bias-precession-nutation).
+// 2) Throws EphemerisError for an instant that ERFA refuses (a field out of
+//    range, a day past the month's end, a 60th second on a day without a
+//    leap second).
 SunOrientation sunOrientation(const UtcInstant& utc);
 
 // The Sun's heliographic frame seen from the Earth's centre at an instant:
@@ -123,13 +133,29 @@ struct SunFrame {
     bool dubiousYear = false;
 };
 
-// The Sun's frame at an instant in UTC. Throws EphemerisError for an instant
-// that ERFA refuses.
+// The Sun's frame at an instant.
+//
+// Given:
+//   utc  UtcInstant  the instant in UTC
+//
+// Returned (function value):
+//   the instant in TT, B0, L0, the Earth's longitude in the Sun's equator
+//   (degrees) and the distance (au), as SunFrame above
+//
+// Notes:
+//   The same model and values as sunOrientation, without P. Throws
+//   EphemerisError for an instant that ERFA refuses.
 SunFrame sunFrame(const UtcInstant& utc);
 
-// The Carrington longitude of a point of the disk at a frame's instant: L0
-// plus its longitude from the central meridian (degrees, positive west),
-// brought into 0 <= value < 360.
+// The Carrington longitude of a point of the disk.
+//
+// Given:
+//   frame   SunFrame  the Sun's frame at the instant
+//   cmdDeg  double    the point's longitude from the central meridian,
+//                     degrees, positive west
+//
+// Returned (function value):
+//   L0 + cmdDeg, degrees, brought into 0 <= value < 360
 double carringtonLongitude(const SunFrame& frame, double cmdDeg);
 
 // An observer's position in heliographic coordinates: longitude and

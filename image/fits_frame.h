@@ -64,10 +64,21 @@ struct FitsFrame {
     std::optional<double> distance;
 };
 
-// The frame of a header, or nothing when its axes are not helioprojective
-// longitude and latitude in that order, their unit is not one of deg,
-// arcmin, arcsec (the default: deg for HPLN/HPLT, arcsec for Solar-X/Y),
-// the pixel size is missing, or the transformation is singular.
+// The helioprojective frame of a FITS header.
+//
+// Given:
+//   header  FitsHeader  the keywords the FITS helper read
+//
+// Returned (function value):
+//   the frame, in picture coordinates as shown (FitsFrame above); nothing
+//   when the axes are not helioprojective longitude and latitude in that
+//   order, their unit is not one of deg, arcmin, arcsec (the default: deg
+//   for HPLN/HPLT, arcsec for Solar-X/Y), the pixel size is missing, or the
+//   transformation is singular
+//
+// Notes:
+//   A header without a usable frame is no error: the disk is then found in
+//   the picture and the user orients it.
 std::optional<FitsFrame> fitsFrame(const FitsHeader& header);
 
 } // namespace image

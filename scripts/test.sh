@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
 # The print tests start a private CUPS scheduler of their own, whose queues
-# write the printed pages into its own folder (see the README's Tests).
+# write the printed pages into its own folder (see docs/testing.md).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
