@@ -7,6 +7,7 @@
 #include "utc_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -676,15 +677,103 @@ std::vector<GroupPoint> Logbook::groupPoints(long fromDay, long toDay, const Sel
 {
     return guarded(path_, [&] {
         std::vector<GroupPoint> points;
-        Statement s(*db_, "SELECT o.minute, d.lat FROM observation o JOIN group_day d ON d.observation_id = o.id "
-                          "WHERE o.minute >= ?1 AND o.minute < ?2" +
-                              std::string(selection.observer ? " AND o.observer = ?3" : "") + " ORDER BY o.minute");
+        // The groups seen in the span, then each of them over all its days
+        // (of the observer chosen), kept when its first day lies in the span.
+        const std::string observer = selection.observer ? " AND o.observer = ?3" : "";
+        Statement s(*db_, "SELECT min(o.minute), avg(d.lat) FROM group_day d JOIN observation o ON o.id = "
+                          "d.observation_id WHERE d.group_id IN (SELECT d2.group_id FROM group_day d2 JOIN "
+                          "observation o ON o.id = d2.observation_id WHERE o.minute >= ?1 AND o.minute < ?2" +
+                              observer + ")" + observer +
+                              " GROUP BY d.group_id HAVING min(o.minute) >= ?1 ORDER BY min(o.minute), d.group_id");
         s.bind(1, static_cast<std::int64_t>(fromDay) * 1440).bind(2, static_cast<std::int64_t>(toDay) * 1440);
         if (selection.observer)
             s.bind(3, *selection.observer);
         while (s.step())
             points.push_back({static_cast<double>(s.integer(0)) / 1440.0, s.real(1)});
         return points;
+    });
+}
+
+std::vector<LoggedGroup> Logbook::knownGroupsBefore(const ephemeris::UtcInstant& instant, double days)
+{
+    if (!(days >= 0.0 && days <= 36500.0))
+        throw LogbookError(LogbookError::Kind::refused, "Počet dní zpět musí ležet mezi 0 a 36500");
+    return guarded(path_, [&] {
+        const std::int64_t to = minuteOf(instant);
+        const std::int64_t from = to - static_cast<std::int64_t>(std::ceil(days * 1440.0));
+        Statement s(*db_, "SELECT d.group_id, g.number, g.returns_from, o.utc, d.lat, d.cmd FROM observation o "
+                          "JOIN group_day d ON d.observation_id = o.id JOIN sunspot_group g ON g.id = d.group_id "
+                          "WHERE o.minute >= ?1 AND o.minute < ?2 ORDER BY o.minute, o.id");
+        s.bind(1, from).bind(2, to);
+        // In the order of the observations: a later one replaces a group's
+        // earlier sighting.
+        std::map<std::int64_t, LoggedGroup> latest;
+        while (s.step()) {
+            const auto seen = measure::parseInstantText(s.text(3));
+            if (!seen)
+                continue;
+            LoggedGroup& g = latest[s.integer(0)];
+            g.groupId = s.integer(0);
+            g.returnsFrom = s.optionalInteger(2).value_or(0);
+            g.known.number = static_cast<int>(s.integer(1));
+            g.known.last = {*seen, s.real(4), s.real(5)};
+        }
+        std::vector<LoggedGroup> groups;
+        groups.reserve(latest.size());
+        for (auto& [id, group] : latest)
+            groups.push_back(group);
+        return groups;
+    });
+}
+
+int Logbook::nextGroupNumber()
+{
+    return guarded(path_, [&] {
+        const std::int64_t last =
+            db_->integer("SELECT number FROM sunspot_group ORDER BY id DESC LIMIT 1").value_or(0);
+        return static_cast<int>(last % tracking::maxGroupNumber) + 1;
+    });
+}
+
+std::vector<PassageDay> Logbook::groupPassage(std::int64_t groupId)
+{
+    return guarded(path_, [&] {
+        std::vector<PassageDay> days;
+        Statement s(*db_, "SELECT o.id, o.utc, g.number, g.returns_from, d.lat, d.cmd, d.carrington, d.location, "
+                          "d.spots, d.area_msh, d.zurich_class FROM group_day d JOIN observation o ON o.id = "
+                          "d.observation_id JOIN sunspot_group g ON g.id = d.group_id WHERE d.group_id = ?1 "
+                          "ORDER BY o.minute, o.id");
+        s.bind(1, groupId);
+        while (s.step()) {
+            PassageDay day;
+            day.observationId = s.integer(0);
+            if (const auto utc = measure::parseInstantText(s.text(1)))
+                day.utc = *utc;
+            GroupDay& g = day.group;
+            g.groupId = groupId;
+            g.number = static_cast<int>(s.integer(2));
+            g.returnsFrom = s.optionalInteger(3).value_or(0);
+            g.latDeg = s.real(4);
+            g.cmdDeg = s.real(5);
+            g.carringtonDeg = s.real(6);
+            g.location = s.text(7);
+            g.spots = static_cast<int>(s.integer(8));
+            g.areaMsh = s.optionalReal(9);
+            g.zurichClass = s.optionalText(10);
+            days.push_back(std::move(day));
+        }
+        return days;
+    });
+}
+
+std::optional<std::int64_t> Logbook::pictureObservationId(const std::string& pictureSha256)
+{
+    return guarded(path_, [&]() -> std::optional<std::int64_t> {
+        Statement s(*db_, "SELECT id FROM observation WHERE picture_sha256 = ?1");
+        s.bind(1, pictureSha256);
+        if (!s.step())
+            return std::nullopt;
+        return s.integer(0);
     });
 }
 
