@@ -86,6 +86,8 @@ TEST(GroupNumbering, ATenDaySeriesKeepsEveryGroupsNumberThroughTheLog)
         std::set<std::int64_t> identities;
         std::vector<GroupNumber> proposals;
         std::int64_t returnsFrom = 0;
+        double firstDay = 0.0; // days from 1970, as GroupPoint counts them
+        double latitudeSum = 0.0;
     };
     std::map<std::string, Seen> seen;
     std::vector<Observation> days;
@@ -119,6 +121,9 @@ TEST(GroupNumbering, ATenDaySeriesKeepsEveryGroupsNumberThroughTheLog)
             s.identities.insert(g.groupId);
             s.proposals.push_back(numbers[i]);
             s.returnsFrom = g.returnsFrom;
+            if (s.proposals.size() == 1)
+                s.firstDay = static_cast<double>(logbook::minuteOf(at)) / 1440.0;
+            s.latitudeSum += g.latDeg;
         }
         days.push_back(o);
         ids.push_back(write.id);
@@ -150,6 +155,30 @@ TEST(GroupNumbering, ATenDaySeriesKeepsEveryGroupsNumberThroughTheLog)
     EXPECT_EQ(h.proposals.front().earlierId, sevenId);
     EXPECT_NE(*h.numbers.begin(), returningGroup);
     EXPECT_EQ(h.returnsFrom, sevenId);
+
+    // The butterfly diagram counts each group once, at its first day with
+    // its mean latitude; a span that starts within the series leaves out
+    // the groups first seen before it.
+    for (const int fromDay : {0, 5}) {
+        SCOPED_TRACE("from day " + std::to_string(fromDay));
+        const double from = static_cast<double>(logbook::dayOf(dayInstant(fromDay)));
+        std::multiset<std::pair<double, double>> expected;
+        for (const auto& [name, s] : seen)
+            if (s.firstDay >= from)
+                expected.insert({s.firstDay, s.latitudeSum / static_cast<double>(s.proposals.size())});
+        const std::vector<logbook::GroupPoint> points =
+            log.groupPoints(static_cast<long>(from), logbook::dayOf(dayInstant(seriesDays)), {});
+        ASSERT_EQ(points.size(), expected.size());
+        auto e = expected.begin();
+        std::multiset<std::pair<double, double>> got;
+        for (const logbook::GroupPoint& p : points)
+            got.insert({p.day, p.latDeg});
+        for (const auto& [day, lat] : got) {
+            EXPECT_DOUBLE_EQ(day, e->first);
+            EXPECT_NEAR(lat, e->second, 1e-9);
+            ++e;
+        }
+    }
 
     // Day 5 written again, its groups listed the other way round: the same
     // numbers and identities, as proposed and as written, and no new group.
