@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 namespace logbook {
@@ -676,20 +678,70 @@ std::vector<DayCounts> Logbook::dayCounts(long fromDay, long toDay, const Select
 std::vector<GroupPoint> Logbook::groupPoints(long fromDay, long toDay, const Selection& selection)
 {
     return guarded(path_, [&] {
-        std::vector<GroupPoint> points;
-        // The groups seen in the span, then each of them over all its days
-        // (of the observer chosen), kept when its first day lies in the span.
+        const std::int64_t from = static_cast<std::int64_t>(fromDay) * 1440;
+        const std::int64_t to = static_cast<std::int64_t>(toDay) * 1440;
         const std::string observer = selection.observer ? " AND o.observer = ?3" : "";
-        Statement s(*db_, "SELECT min(o.minute), avg(d.lat) FROM group_day d JOIN observation o ON o.id = "
-                          "d.observation_id WHERE d.group_id IN (SELECT d2.group_id FROM group_day d2 JOIN "
-                          "observation o ON o.id = d2.observation_id WHERE o.minute >= ?1 AND o.minute < ?2" +
-                              observer + ")" + observer +
-                              " GROUP BY d.group_id HAVING min(o.minute) >= ?1 ORDER BY min(o.minute), d.group_id");
-        s.bind(1, static_cast<std::int64_t>(fromDay) * 1440).bind(2, static_cast<std::int64_t>(toDay) * 1440);
+        // Each group's days in the span, in one pass through the span's
+        // observations (a query grouped by the group would visit every
+        // group's days through the group's index, several times slower).
+        struct Passage {
+            std::int64_t first = 0;
+            double latitudes = 0.0;
+            std::int64_t days = 0;
+        };
+        std::vector<std::int64_t> order;
+        std::unordered_map<std::int64_t, Passage> passages;
+        Statement s(*db_, "SELECT o.minute, d.group_id, d.lat FROM observation o JOIN group_day d ON "
+                          "d.observation_id = o.id WHERE o.minute >= ?1 AND o.minute < ?2" +
+                              observer + " ORDER BY o.minute");
+        s.bind(1, from).bind(2, to);
         if (selection.observer)
             s.bind(3, *selection.observer);
-        while (s.step())
-            points.push_back({static_cast<double>(s.integer(0)) / 1440.0, s.real(1)});
+        while (s.step()) {
+            const auto [at, fresh] = passages.try_emplace(s.integer(1));
+            Passage& p = at->second;
+            if (fresh) {
+                p.first = s.integer(0);
+                order.push_back(s.integer(1));
+            }
+            p.latitudes += s.real(2);
+            ++p.days;
+        }
+        // A group seen in the span may have days beyond its ends: those of
+        // the days just after it count in its mean latitude, and a group
+        // seen in the days just before it began before the span and is left
+        // out. A passage lasts days (a group is followed while it is on the
+        // visible disk), far less than the margin.
+        constexpr std::int64_t margin = 60 * 1440;
+        Statement beyond(*db_, "SELECT o.minute, d.group_id, d.lat FROM observation o JOIN group_day d ON "
+                               "d.observation_id = o.id WHERE o.minute >= ?1 AND o.minute < ?2" +
+                                   observer);
+        std::unordered_set<std::int64_t> before;
+        for (const bool after : {false, true}) {
+            beyond.reset();
+            beyond.bind(1, after ? to : from - margin).bind(2, after ? to + margin : from);
+            if (selection.observer)
+                beyond.bind(3, *selection.observer);
+            while (beyond.step()) {
+                const auto found = passages.find(beyond.integer(1));
+                if (found == passages.end())
+                    continue;
+                if (!after) {
+                    before.insert(found->first);
+                    continue;
+                }
+                found->second.latitudes += beyond.real(2);
+                ++found->second.days;
+            }
+        }
+        std::vector<GroupPoint> points;
+        points.reserve(order.size());
+        for (const std::int64_t id : order) {
+            if (before.contains(id))
+                continue;
+            const Passage& p = passages[id];
+            points.push_back({static_cast<double>(p.first) / 1440.0, p.latitudes / static_cast<double>(p.days)});
+        }
         return points;
     });
 }

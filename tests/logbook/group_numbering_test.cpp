@@ -157,17 +157,19 @@ TEST(GroupNumbering, ATenDaySeriesKeepsEveryGroupsNumberThroughTheLog)
     EXPECT_EQ(h.returnsFrom, sevenId);
 
     // The butterfly diagram counts each group once, at its first day with
-    // its mean latitude; a span that starts within the series leaves out
-    // the groups first seen before it.
-    for (const int fromDay : {0, 5}) {
-        SCOPED_TRACE("from day " + std::to_string(fromDay));
+    // its mean latitude over all its days: a span that starts within the
+    // series leaves out the groups first seen before it, one that ends
+    // within it still takes the later days into the mean.
+    for (const auto& [fromDay, toDay] : {std::pair{0, seriesDays}, {5, seriesDays}, {0, 5}}) {
+        SCOPED_TRACE("days " + std::to_string(fromDay) + " to " + std::to_string(toDay));
         const double from = static_cast<double>(logbook::dayOf(dayInstant(fromDay)));
+        const double to = static_cast<double>(logbook::dayOf(dayInstant(toDay)));
         std::multiset<std::pair<double, double>> expected;
         for (const auto& [name, s] : seen)
-            if (s.firstDay >= from)
+            if (s.firstDay >= from && s.firstDay < to)
                 expected.insert({s.firstDay, s.latitudeSum / static_cast<double>(s.proposals.size())});
         const std::vector<logbook::GroupPoint> points =
-            log.groupPoints(static_cast<long>(from), logbook::dayOf(dayInstant(seriesDays)), {});
+            log.groupPoints(static_cast<long>(from), static_cast<long>(to), {});
         ASSERT_EQ(points.size(), expected.size());
         auto e = expected.begin();
         std::multiset<std::pair<double, double>> got;
