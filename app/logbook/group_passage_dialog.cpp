@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,9 +31,10 @@ GroupPassageDialog::GroupPassageDialog(const std::vector<logbook::PassageDay>& d
     const int number = days.empty() ? 0 : days.front().group.number;
     setWindowTitle(QStringLiteral("Průběh skupiny %1").arg(number));
 
-    QString summary = days.size() == 1 ? QStringLiteral("Skupina %1 viděna 1 den").arg(number)
-                                       : QStringLiteral("Skupina %1 viděna %2 dní").arg(number).arg(days.size());
-    if (!days.empty() && days.size() > 1)
+    const std::size_t n = days.size();
+    const QString dayWord = n == 1 ? QStringLiteral("den") : n <= 4 ? QStringLiteral("dny") : QStringLiteral("dní");
+    QString summary = QStringLiteral("Skupina %1 viděna %2 %3").arg(number).arg(n).arg(dayWord);
+    if (n > 1)
         summary += QStringLiteral(", %1 až %2").arg(dayText(days.front().utc), dayText(days.back().utc));
     if (returnsFromNumber != 0)
         summary += QStringLiteral("; možný návrat skupiny %1").arg(returnsFromNumber);
@@ -44,7 +47,6 @@ GroupPassageDialog::GroupPassageDialog(const std::vector<logbook::PassageDay>& d
                                       QStringLiteral("Třída")});
     days_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     days_->verticalHeader()->hide();
-    days_->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < static_cast<int>(days.size()); ++row) {
         const logbook::PassageDay& day = days[static_cast<std::size_t>(row)];
         const logbook::GroupDay& g = day.group;
@@ -58,13 +60,20 @@ GroupPassageDialog::GroupPassageDialog(const std::vector<logbook::PassageDay>& d
         days_->setItem(row, 7, cell(g.areaMsh ? czechFixed(*g.areaMsh, 0) : QString()));
         days_->setItem(row, 8, cell(QString::fromStdString(g.zurichClass.value_or("")), false));
     }
+    // Measured in the fonts the style gives it, which it has once polished.
+    days_->ensurePolished();
     days_->resizeColumnsToContents();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zavřít"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(days_, 1);
     layout->addWidget(buttons);
-    resize(days_->horizontalHeader()->length() + 60, 360);
+    // The whole table's width, with its frame, a vertical scroll bar and
+    // the layout's margins.
+    resize(days_->horizontalHeader()->length() + 2 * days_->frameWidth() +
+               days_->verticalScrollBar()->sizeHint().width() + 2 * layout->contentsMargins().left(),
+           360);
 }
