@@ -5,10 +5,17 @@
 // Beside it, the two parts it is made of: the selection from the log alone,
 // and the Sun's frames at the instants the matching needs alone (the
 // Earth's ephemeris, the floor of the matching); at the end, the day's time
-// as a multiple of the frames', repetition by repetition.
+// as a multiple of the frames', repetition by repetition. And the same
+// days proposed as the picture window proposes them: the same 60 years
+// written into the observer's log (SQLite), each day's groups matched
+// against the log's own query (logbook::proposeGroupNumbers).
 
 #include "group_matching.h"
+#include "group_numbering.h"
+#include "location_text.h"
 #include "qt_bench_main.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +23,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <set>
@@ -128,6 +138,8 @@ DayInput selectDay(const std::vector<Sighting>& log, int day)
             input.earlier[place->second].last = s->at; // in order of days: later wins
         input.firstFree = std::max(input.firstFree, s->number + 1);
     }
+    // The numbers go round as the log's do.
+    input.firstFree = (input.firstFree - 1) % tracking::maxGroupNumber + 1;
     for (auto s = start; s != end; ++s)
         input.today.groups.push_back({s->at.latDeg, s->at.cmdDeg});
     return input;
@@ -203,10 +215,105 @@ void BM_SunFramesOfDay(benchmark::State& state)
 }
 BENCHMARK(BM_SunFramesOfDay)->Name("BM_SunFramesOfDay/60years")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The 60-year log as the observer's log holds it: an observation a day (a
+// picture's, the groups' hemispheres adding up to its counts), each group
+// under one identity over its days, its number going round after 9999.
+// Written once, in one import, into a temporary folder.
+struct LogFile {
+    QTemporaryDir dir;
+    std::unique_ptr<logbook::Logbook> log;
+
+    LogFile()
+    {
+        std::map<int, logbook::Observation> days;
+        for (const Sighting& s : theLog()) {
+            logbook::Observation& o = days[s.day];
+            if (o.pictureSha256.empty()) {
+                o.utc = s.at.instant;
+                o.observer = "BENCH";
+                o.source = logbook::Source::picture;
+                char sha[65];
+                std::snprintf(sha, sizeof sha, "%064x", s.day + 1);
+                o.pictureSha256 = sha;
+            }
+            logbook::GroupDay g;
+            g.groupId = s.number; // the import's key: one identity for the group's days
+            g.number = (s.number - 1) % tracking::maxGroupNumber + 1;
+            g.latDeg = s.at.latDeg;
+            g.cmdDeg = s.at.cmdDeg;
+            g.carringtonDeg = ephemeris::carringtonLongitude(ephemeris::sunFrame(s.at.instant), s.at.cmdDeg);
+            g.location = measure::locationText(g.latDeg, g.cmdDeg);
+            g.spots = 1 + s.number % 7;
+            const bool north = g.latDeg >= 0.0;
+            (north ? o.counts.gNorth : o.counts.gSouth) += 1;
+            (north ? o.counts.fNorth : o.counts.fSouth) += g.spots;
+            o.groups.push_back(g);
+        }
+        std::vector<logbook::Observation> observations;
+        for (auto& [day, o] : days)
+            observations.push_back(std::move(o));
+        log = std::make_unique<logbook::Logbook>(dir.filePath(QStringLiteral("denik.sqlite")).toStdString());
+        log->importObservations(observations);
+    }
+};
+
+LogFile& theLogFile()
+{
+    static LogFile file;
+    return file;
+}
+
+// A day proposed as the picture window proposes it before writing: the
+// log's groups of the 35 days before read from the log, then matched, the
+// picture looked for in the log (a new one), the next free number read.
+void BM_MatchDayFromLog(benchmark::State& state)
+{
+    logbook::Logbook& log = *theLogFile().log;
+    std::vector<logbook::Observation> pictures;
+    for (int day : daysToMatch()) {
+        logbook::Observation o;
+        o.utc = observationInstant(day);
+        o.source = logbook::Source::picture;
+        o.pictureSha256 = std::string(64, 'f');
+        for (const tracking::GroupPosition& g : selectDay(theLog(), day).today.groups) {
+            logbook::GroupDay group;
+            group.latDeg = g.latDeg;
+            group.cmdDeg = g.cmdDeg;
+            o.groups.push_back(group);
+        }
+        pictures.push_back(o);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<logbook::GroupNumber> numbers =
+            logbook::proposeGroupNumbers(log, pictures[i++ % pictures.size()]);
+        benchmark::DoNotOptimize(numbers.data());
+    }
+}
+BENCHMARK(BM_MatchDayFromLog)->Name("BM_MatchDayFromLog/60years")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The log's query alone: the groups of the 35 days before the day.
+void BM_LogQueryOfDay(benchmark::State& state)
+{
+    logbook::Logbook& log = *theLogFile().log;
+    const std::vector<int> days = daysToMatch();
+    std::size_t i = 0;
+    double groups = 0.0;
+    for (auto _ : state) {
+        const std::vector<logbook::LoggedGroup> known =
+            log.knownGroupsBefore(observationInstant(days[i++ % days.size()]), tracking::returnToDays);
+        benchmark::DoNotOptimize(known.data());
+        groups += static_cast<double>(known.size());
+    }
+    state.counters["earlier"] = groups / static_cast<double>(i);
+}
+BENCHMARK(BM_LogQueryOfDay)->Name("BM_LogQueryOfDay/60years")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The day beside its floor, by the names the library reports for
 // benchmarks timed by the wall clock.
 const Comparison comparisons[] = {
     {"BM_MatchDay/60years/real_time", "BM_SunFramesOfDay/60years/real_time"},
+    {"BM_MatchDayFromLog/60years/real_time", "BM_MatchDay/60years/real_time"},
 };
 
 } // namespace

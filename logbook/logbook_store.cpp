@@ -7,8 +7,11 @@
 #include "utc_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 namespace logbook {
@@ -675,16 +678,154 @@ std::vector<DayCounts> Logbook::dayCounts(long fromDay, long toDay, const Select
 std::vector<GroupPoint> Logbook::groupPoints(long fromDay, long toDay, const Selection& selection)
 {
     return guarded(path_, [&] {
-        std::vector<GroupPoint> points;
-        Statement s(*db_, "SELECT o.minute, d.lat FROM observation o JOIN group_day d ON d.observation_id = o.id "
-                          "WHERE o.minute >= ?1 AND o.minute < ?2" +
-                              std::string(selection.observer ? " AND o.observer = ?3" : "") + " ORDER BY o.minute");
-        s.bind(1, static_cast<std::int64_t>(fromDay) * 1440).bind(2, static_cast<std::int64_t>(toDay) * 1440);
+        const std::int64_t from = static_cast<std::int64_t>(fromDay) * 1440;
+        const std::int64_t to = static_cast<std::int64_t>(toDay) * 1440;
+        const std::string observer = selection.observer ? " AND o.observer = ?3" : "";
+        // Each group's days in the span, in one pass through the span's
+        // observations (a query grouped by the group would visit every
+        // group's days through the group's index, several times slower).
+        struct Passage {
+            std::int64_t first = 0;
+            double latitudes = 0.0;
+            std::int64_t days = 0;
+        };
+        std::vector<std::int64_t> order;
+        std::unordered_map<std::int64_t, Passage> passages;
+        Statement s(*db_, "SELECT o.minute, d.group_id, d.lat FROM observation o JOIN group_day d ON "
+                          "d.observation_id = o.id WHERE o.minute >= ?1 AND o.minute < ?2" +
+                              observer + " ORDER BY o.minute");
+        s.bind(1, from).bind(2, to);
         if (selection.observer)
             s.bind(3, *selection.observer);
-        while (s.step())
-            points.push_back({static_cast<double>(s.integer(0)) / 1440.0, s.real(1)});
+        while (s.step()) {
+            const auto [at, fresh] = passages.try_emplace(s.integer(1));
+            Passage& p = at->second;
+            if (fresh) {
+                p.first = s.integer(0);
+                order.push_back(s.integer(1));
+            }
+            p.latitudes += s.real(2);
+            ++p.days;
+        }
+        // A group seen in the span may have days beyond its ends: those of
+        // the days just after it count in its mean latitude, and a group
+        // seen in the days just before it began before the span and is left
+        // out. A passage lasts days (a group is followed while it is on the
+        // visible disk), far less than the margin.
+        constexpr std::int64_t margin = 60 * 1440;
+        Statement beyond(*db_, "SELECT o.minute, d.group_id, d.lat FROM observation o JOIN group_day d ON "
+                               "d.observation_id = o.id WHERE o.minute >= ?1 AND o.minute < ?2" +
+                                   observer);
+        std::unordered_set<std::int64_t> before;
+        for (const bool after : {false, true}) {
+            beyond.reset();
+            beyond.bind(1, after ? to : from - margin).bind(2, after ? to + margin : from);
+            if (selection.observer)
+                beyond.bind(3, *selection.observer);
+            while (beyond.step()) {
+                const auto found = passages.find(beyond.integer(1));
+                if (found == passages.end())
+                    continue;
+                if (!after) {
+                    before.insert(found->first);
+                    continue;
+                }
+                found->second.latitudes += beyond.real(2);
+                ++found->second.days;
+            }
+        }
+        std::vector<GroupPoint> points;
+        points.reserve(order.size());
+        for (const std::int64_t id : order) {
+            if (before.contains(id))
+                continue;
+            const Passage& p = passages[id];
+            points.push_back({static_cast<double>(p.first) / 1440.0, p.latitudes / static_cast<double>(p.days)});
+        }
         return points;
+    });
+}
+
+std::vector<LoggedGroup> Logbook::knownGroupsBefore(const ephemeris::UtcInstant& instant, double days)
+{
+    if (!(days >= 0.0 && days <= 36500.0))
+        throw LogbookError(LogbookError::Kind::refused, "Počet dní zpět musí ležet mezi 0 a 36500");
+    return guarded(path_, [&] {
+        const std::int64_t to = minuteOf(instant);
+        const std::int64_t from = to - static_cast<std::int64_t>(std::ceil(days * 1440.0));
+        Statement s(*db_, "SELECT d.group_id, g.number, g.returns_from, o.utc, d.lat, d.cmd FROM observation o "
+                          "JOIN group_day d ON d.observation_id = o.id JOIN sunspot_group g ON g.id = d.group_id "
+                          "WHERE o.minute >= ?1 AND o.minute < ?2 ORDER BY o.minute, o.id");
+        s.bind(1, from).bind(2, to);
+        // In the order of the observations: a later one replaces a group's
+        // earlier sighting.
+        std::map<std::int64_t, LoggedGroup> latest;
+        while (s.step()) {
+            const auto seen = measure::parseInstantText(s.text(3));
+            if (!seen)
+                continue;
+            LoggedGroup& g = latest[s.integer(0)];
+            g.groupId = s.integer(0);
+            g.returnsFrom = s.optionalInteger(2).value_or(0);
+            g.known.number = static_cast<int>(s.integer(1));
+            g.known.last = {*seen, s.real(4), s.real(5)};
+        }
+        std::vector<LoggedGroup> groups;
+        groups.reserve(latest.size());
+        for (auto& [id, group] : latest)
+            groups.push_back(group);
+        return groups;
+    });
+}
+
+int Logbook::nextGroupNumber()
+{
+    return guarded(path_, [&] {
+        const std::int64_t last =
+            db_->integer("SELECT number FROM sunspot_group ORDER BY id DESC LIMIT 1").value_or(0);
+        return static_cast<int>(last % tracking::maxGroupNumber) + 1;
+    });
+}
+
+std::vector<PassageDay> Logbook::groupPassage(std::int64_t groupId)
+{
+    return guarded(path_, [&] {
+        std::vector<PassageDay> days;
+        Statement s(*db_, "SELECT o.id, o.utc, g.number, g.returns_from, d.lat, d.cmd, d.carrington, d.location, "
+                          "d.spots, d.area_msh, d.zurich_class FROM group_day d JOIN observation o ON o.id = "
+                          "d.observation_id JOIN sunspot_group g ON g.id = d.group_id WHERE d.group_id = ?1 "
+                          "ORDER BY o.minute, o.id");
+        s.bind(1, groupId);
+        while (s.step()) {
+            PassageDay day;
+            day.observationId = s.integer(0);
+            if (const auto utc = measure::parseInstantText(s.text(1)))
+                day.utc = *utc;
+            GroupDay& g = day.group;
+            g.groupId = groupId;
+            g.number = static_cast<int>(s.integer(2));
+            g.returnsFrom = s.optionalInteger(3).value_or(0);
+            g.latDeg = s.real(4);
+            g.cmdDeg = s.real(5);
+            g.carringtonDeg = s.real(6);
+            g.location = s.text(7);
+            g.spots = static_cast<int>(s.integer(8));
+            g.areaMsh = s.optionalReal(9);
+            g.zurichClass = s.optionalText(10);
+            days.push_back(std::move(day));
+        }
+        return days;
+    });
+}
+
+std::optional<std::int64_t> Logbook::pictureObservationId(const std::string& pictureSha256)
+{
+    return guarded(path_, [&]() -> std::optional<std::int64_t> {
+        Statement s(*db_, "SELECT id FROM observation WHERE picture_sha256 = ?1");
+        s.bind(1, pictureSha256);
+        if (!s.step())
+            return std::nullopt;
+        return s.integer(0);
     });
 }
 

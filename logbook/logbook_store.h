@@ -20,6 +20,7 @@
 #include "civil_date.h"
 #include "logbook_error.h"
 #include "logbook_schema.h"
+#include "known_group.h"
 #include "observation.h"
 
 #include <cstdint>
@@ -53,10 +54,31 @@ struct DayCounts {
     Seeing seeing;
 };
 
-// A group on a day, for the butterfly diagram.
+// A group's passage, for the butterfly diagram: the instant of its first
+// observation, in days from 1970-01-01 UTC, and its mean latitude over the
+// days it was seen.
 struct GroupPoint {
-    double day = 0.0; // the observation's instant, in days from 1970-01-01 UTC
+    double day = 0.0;
     double latDeg = 0.0;
+};
+
+// A group of the log with its latest sighting before an instant:
+//   groupId      the group's identity in the log
+//   returnsFrom  the identity of the group it is the return of, 0 for none
+//   known        its number and latest sighting, as the following of groups
+//                takes them (tracking::KnownGroup)
+struct LoggedGroup {
+    std::int64_t groupId = 0;
+    std::int64_t returnsFrom = 0;
+    tracking::KnownGroup known;
+};
+
+// One day of a group's passage: the observation (its number and instant)
+// and the group as it was measured then.
+struct PassageDay {
+    std::int64_t observationId = 0;
+    ephemeris::UtcInstant utc;
+    GroupDay group;
 };
 
 // What writing a picture's measurement did.
@@ -137,9 +159,32 @@ public:
     // `toDay`: the first observation of each day that has any.
     std::vector<DayCounts> dayCounts(long fromDay, long toDay, const Selection& selection);
 
-    // Every group observed from day `fromDay` up to, not including, `toDay`,
-    // a point for each day it was seen.
+    // Every group first observed from day `fromDay` up to, not including,
+    // `toDay`, once for its passage (a group coming back after a rotation
+    // has an identity of its own, so it counts again): a point at its first
+    // observation with its mean latitude over its observations. With an
+    // observer chosen, only that observer's observations count.
     std::vector<GroupPoint> groupPoints(long fromDay, long toDay, const Selection& selection);
+
+    // The groups seen in the `days` days before an instant (observations
+    // from `days` days before its minute up to, not including, its minute;
+    // every observer's), each with its latest observation in that span, in
+    // the order of their identities. Those groups' places at the instant
+    // are what the day's groups are matched against: 1 to 5 days for
+    // matching, 35 for the returns after a rotation as well.
+    std::vector<LoggedGroup> knownGroupsBefore(const ephemeris::UtcInstant& instant, double days);
+
+    // The number the next new group takes: the one after the number of
+    // the group the log gave an identity last, after 9999 again 1 (the
+    // networks' numbers go round too); 1 for a log without groups.
+    int nextGroupNumber();
+
+    // The days of a group's passage, in the order of their instants.
+    std::vector<PassageDay> groupPassage(std::int64_t groupId);
+
+    // The number of the observation of a picture (by its SHA-256), if the
+    // log has one.
+    std::optional<std::int64_t> pictureObservationId(const std::string& pictureSha256);
 
     // A number that changes when another connection (another program) has
     // changed the file since the last call: SQLite's data_version.

@@ -1,5 +1,7 @@
 // sun-log: the observer's log from the command line, for scripts and tests:
-// adds an observation, lists a month, writes a month's report for a
+// adds an observation (with its groups, numbered as the log follows them
+// from day to day), lists a month, predicts where the groups of the last
+// days are at an instant, writes a month's report for a
 // network, compares the log with SILSO's daily sunspot numbers (the k
 // factor), plots the log, and imports the log's own CSV. It works on the
 // same database as the window "Deník pozorování", through the same code.
@@ -11,13 +13,17 @@
 
 #include "day_series.h"
 #include "fixed_text.h"
+#include "group_numbering.h"
+#include "group_prediction.h"
 #include "help_and_version.h"
 #include "instant_text.h"
 #include "k_factor.h"
+#include "location_text.h"
 #include "logbook_path.h"
 #include "logbook_store.h"
 #include "month_report.h"
 #include "number_text.h"
+#include "observation_check.h"
 #include "observation_csv.h"
 #include "silso_file.h"
 #include "utc_text.h"
@@ -40,8 +46,9 @@ namespace {
 constexpr const char* usage =
     "Usage: sun-log [--db FILE] add --utc YYYY-MM-DDTHH:MM[:SS] --gn N --gs N --fn N --fs N\n"
     "               [--observer CODE] [--seeing-aavso E|G|F|P] [--calm 1-5] [--sharp 1-5]\n"
-    "               [--instrument TEXT] [--notes TEXT]\n"
+    "               [--instrument TEXT] [--notes TEXT] [--group LAT,CMD,SPOTS[,AREA]]...\n"
     "  or:  sun-log [--db FILE] list --month YYYY-MM [--observer CODE]\n"
+    "  or:  sun-log [--db FILE] predict --utc YYYY-MM-DDTHH:MM[:SS] [--days N]\n"
     "  or:  sun-log [--db FILE] report --format aavso|baa|csv --month YYYY-MM [--observer CODE] [-o FILE]\n"
     "  or:  sun-log [--db FILE] k --silso FILE [--from YYYY-MM --to YYYY-MM] [--observer CODE]\n"
     "  or:  sun-log [--db FILE] plot --kind r|butterfly|k --from YYYY-MM --to YYYY-MM -o FILE.png|.svg|.pdf\n"
@@ -51,11 +58,25 @@ constexpr const char* usage =
     "The observer's log of observing days, the same database as the window\n"
     "\"Deník pozorování\": adds observations, lists a month, writes the networks'\n"
     "reports, the personal k factor against SILSO's daily sunspot number, plots,\n"
-    "and reads back the log's own CSV. Numbers have a point as the decimal sign,\n"
-    "whatever the locale.\n"
+    "and reads back the log's own CSV. Groups are followed from day to day: an\n"
+    "observation's groups keep the numbers of the groups of the last 5 days they\n"
+    "continue (rotated by the sunspot law, within 5 degrees). Numbers have a\n"
+    "point as the decimal sign, whatever the locale.\n"
     "\n"
     "Output:\n"
     "  ADDED <id>        add: the new observation's number\n"
+    "  GROUP <number> LAT <degrees> CMD <degrees> NEW|MATCH <n>|RETURN <n>\n"
+    "                    add: a line a --group, in their order: the number it\n"
+    "                    got, and whether it is new, continues group n of the\n"
+    "                    last 5 days, or may be group n of 20 to 35 days before\n"
+    "                    come back after a rotation (a new number)\n"
+    "  PREDICTED <number> LAT <degrees> CMD <degrees> LOC <location> FROM <date>\n"
+    "            VISIBLE yes|no\n"
+    "                    predict: a line a group seen in the days before the\n"
+    "                    instant, in the order of their numbers: where it is\n"
+    "                    then after the Sun's differential rotation, the date it\n"
+    "                    was last seen, and whether it is on the visible\n"
+    "                    hemisphere\n"
     "  OBS <id> <utc> <g> <f> <R> <gN> <fN> <gS> <fS> SEEING <aavso> <klid> <ostrost> OBSERVER <code> SOURCE typed|picture\n"
     "                    list: one line an observation ('-' for what is not\n"
     "                    given), then MONTH <YYYY-MM> DAYS <n> MEAN-R <r>\n"
@@ -77,10 +98,19 @@ constexpr const char* usage =
     "  --db FILE         the log (default: denik.sqlite in the program's data\n"
     "                    folder, $XDG_DATA_HOME/tarmelova-sit or\n"
     "                    ~/.local/share/tarmelova-sit)\n"
-    "  --utc INSTANT     add: the observation's instant in UTC\n"
+    "  --utc INSTANT     add: the observation's instant in UTC; predict: the\n"
+    "                    instant the groups are predicted for\n"
     "  --gn, --gs, --fn, --fs N\n"
     "                    add: the groups and spots of the northern and southern\n"
-    "                    hemisphere\n"
+    "                    hemisphere; with --group they must add up to the groups\n"
+    "                    given (a latitude of 0 is northern)\n"
+    "  --group LAT,CMD,SPOTS[,AREA]\n"
+    "                    add, repeatable: a group's heliographic latitude (-90 to\n"
+    "                    90) and longitude from the central meridian (-180 to\n"
+    "                    180, positive west) in degrees, its spots, and its area\n"
+    "                    in millionths of the hemisphere\n"
+    "  --days N          predict: the groups seen in the N days before (more\n"
+    "                    than 0, at most 35; default 5)\n"
     "  --observer CODE   the observer's code; for the other commands, only that\n"
     "                    observer's observations\n"
     "  --seeing-aavso E|G|F|P\n"
@@ -119,8 +149,11 @@ int failure(std::string_view what)
     return 1;
 }
 
-// The options of a command: "--name VALUE" pairs, each at most once, of the
-// names the command takes.
+// The options that may be given more than once.
+const std::set<std::string> repeatable = {"--group"};
+
+// The options of a command: "--name VALUE" pairs, each at most once but the
+// repeatable ones, of the names the command takes.
 class Options {
 public:
     Options(int argc, char** argv, int first, const std::set<std::string>& allowed)
@@ -131,9 +164,19 @@ public:
                 throw UsageError{"unknown option " + name};
             if (i + 1 >= argc)
                 throw UsageError{name + " needs a value"};
-            if (!values_.emplace(name, argv[++i]).second)
+            const std::string value = argv[++i];
+            if (repeatable.contains(name))
+                repeated_[name].push_back(value);
+            else if (!values_.emplace(name, value).second)
                 throw UsageError{name + " given twice"};
         }
+    }
+
+    // The values of a repeatable option, in their order.
+    std::vector<std::string> all(const std::string& name) const
+    {
+        const auto found = repeated_.find(name);
+        return found == repeated_.end() ? std::vector<std::string>{} : found->second;
     }
 
     std::optional<std::string> get(const std::string& name) const
@@ -175,6 +218,7 @@ public:
 
 private:
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> repeated_;
 };
 
 // A file's bytes, at most `limit` of them.
@@ -213,13 +257,63 @@ std::string fitText(const logbook::KFit& fit)
     return "K " + number(fit.k) + " R2 " + number(fit.r2) + " DAYS " + logbook::integerText(fit.days);
 }
 
-int add(logbook::Logbook& log, const Options& options)
+ephemeris::UtcInstant utcOption(const Options& options)
 {
-    logbook::Observation o;
     const auto utc = ephemeris::parseUtcInstant(options.required("--utc"));
     if (!utc)
         throw UsageError{"--utc must be YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS"};
-    o.utc = *utc;
+    return *utc;
+}
+
+// A group as --group gives it: LAT,CMD,SPOTS[,AREA], numbers with a point.
+logbook::GroupDay groupOption(const std::string& text)
+{
+    std::vector<std::string_view> fields;
+    std::string_view rest = text;
+    for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
+        fields.push_back(rest.substr(0, comma));
+    fields.push_back(rest);
+    const UsageError bad{"--group must be LAT,CMD,SPOTS or LAT,CMD,SPOTS,AREA: a latitude of -90 to 90 and a CMD of "
+                         "-180 to 180 degrees, 1 to " +
+                         logbook::integerText(logbook::maxSpots) + " spots and an area of 0 or more MSH, not " + text};
+    if (fields.size() != 3 && fields.size() != 4)
+        throw bad;
+    const auto lat = logbook::readDecimal(fields[0]);
+    const auto cmd = logbook::readDecimal(fields[1]);
+    const auto spots = logbook::readInteger(fields[2], 1, logbook::maxSpots);
+    if (!lat || !cmd || !spots || std::fabs(*lat) > 90.0 || std::fabs(*cmd) > 180.0)
+        throw bad;
+    logbook::GroupDay group;
+    group.latDeg = *lat;
+    group.cmdDeg = *cmd;
+    group.spots = static_cast<int>(*spots);
+    if (fields.size() == 4) {
+        const auto area = logbook::readDecimal(fields[3]);
+        if (!area || *area < 0.0 || *area > 1e6)
+            throw bad;
+        group.areaMsh = *area;
+    }
+    group.location = measure::locationText(group.latDeg, group.cmdDeg);
+    return group;
+}
+
+std::string groupLine(const logbook::GroupDay& group, const logbook::GroupNumber& number)
+{
+    std::string line = "GROUP " + logbook::integerText(group.number) + " LAT " +
+                       measure::fixedText(group.latDeg, measure::angleDecimals) + " CMD " +
+                       measure::fixedText(group.cmdDeg, measure::angleDecimals);
+    switch (number.proposal.kind) {
+    case tracking::ProposalKind::New: return line + " NEW\n";
+    case tracking::ProposalKind::Match: return line + " MATCH " + logbook::integerText(number.proposal.earlier) + '\n';
+    case tracking::ProposalKind::Return: return line + " RETURN " + logbook::integerText(number.proposal.earlier) + '\n';
+    }
+    return line + '\n';
+}
+
+int add(logbook::Logbook& log, const Options& options)
+{
+    logbook::Observation o;
+    o.utc = utcOption(options);
     o.counts.gNorth = options.integer("--gn", 0, 1000000);
     o.counts.gSouth = options.integer("--gs", 0, 1000000);
     o.counts.fNorth = options.integer("--fn", 0, 1000000);
@@ -234,7 +328,56 @@ int add(logbook::Logbook& log, const Options& options)
     }
     o.seeing.calm = options.optionalInteger("--calm", -1000000, 1000000);
     o.seeing.sharp = options.optionalInteger("--sharp", -1000000, 1000000);
-    writeOut("ADDED " + logbook::integerText(log.add(o)) + '\n');
+    const std::vector<std::string> groups = options.all("--group");
+    if (groups.empty()) {
+        writeOut("ADDED " + logbook::integerText(log.add(o)) + '\n');
+        return 0;
+    }
+    for (const std::string& text : groups)
+        o.groups.push_back(groupOption(text));
+    // Checked with numbers of their own first, so that an observation the log
+    // refuses is refused before any ephemeris is asked for its instant.
+    for (std::size_t i = 0; i < o.groups.size(); ++i)
+        o.groups[i].number = static_cast<int>(i) + 1;
+    if (const auto problem = logbook::observationProblem(o))
+        throw logbook::LogbookError(logbook::LogbookError::Kind::refused, *problem);
+    const ephemeris::SunFrame frame = ephemeris::sunFrame(o.utc);
+    for (logbook::GroupDay& g : o.groups)
+        g.carringtonDeg = ephemeris::carringtonLongitude(frame, g.cmdDeg);
+    const std::vector<logbook::GroupNumber> numbers = logbook::proposeGroupNumbers(log, o);
+    logbook::applyGroupNumbers(o, numbers);
+    std::string out = "ADDED " + logbook::integerText(logbook::writeNumberedObservation(log, o).id) + '\n';
+    for (std::size_t i = 0; i < o.groups.size(); ++i)
+        out += groupLine(o.groups[i], numbers[i]);
+    writeOut(out);
+    return 0;
+}
+
+int predict(logbook::Logbook& log, const Options& options)
+{
+    const ephemeris::UtcInstant at = utcOption(options);
+    double days = 5.0;
+    if (const auto text = options.get("--days")) {
+        const auto value = logbook::readDecimal(*text);
+        if (!value || !(*value > 0.0 && *value <= tracking::returnToDays))
+            throw UsageError{"--days must be a number more than 0 and at most 35"};
+        days = *value;
+    }
+    if (at.year < logbook::firstYear || at.year > logbook::lastYear)
+        throw UsageError{"--utc must lie in " + logbook::integerText(logbook::firstYear) + " to " +
+                         logbook::integerText(logbook::lastYear)};
+    std::vector<tracking::KnownGroup> known;
+    for (const logbook::LoggedGroup& g : log.knownGroupsBefore(at, days))
+        known.push_back(g.known);
+    std::string out;
+    for (const tracking::PredictedGroup& p : tracking::predictGroups(known, at, days)) {
+        out += "PREDICTED " + logbook::integerText(p.number) + " LAT " +
+               measure::fixedText(p.at.latDeg, measure::angleDecimals) + " CMD " +
+               measure::fixedText(p.at.cmdDeg, measure::angleDecimals) + " LOC " +
+               measure::locationText(p.at.latDeg, p.at.cmdDeg) + " FROM " +
+               logbook::dateText(logbook::dateOf(p.seen)) + " VISIBLE " + (p.at.visible ? "yes" : "no") + '\n';
+    }
+    writeOut(out);
     return 0;
 }
 
@@ -346,8 +489,9 @@ int import(logbook::Logbook& log, const Options& options)
 const std::map<std::string, std::set<std::string>> commandOptions = {
     {"add",
      {"--utc", "--gn", "--gs", "--fn", "--fs", "--observer", "--seeing-aavso", "--calm", "--sharp", "--instrument",
-      "--notes"}},
+      "--notes", "--group"}},
     {"list", {"--month", "--observer"}},
+    {"predict", {"--utc", "--days"}},
     {"report", {"--format", "--month", "--observer", "-o"}},
     {"k", {"--silso", "--from", "--to", "--observer"}},
     {"plot", {"--kind", "--from", "--to", "-o", "--silso", "--observer"}},
@@ -383,6 +527,8 @@ int main(int argc, char** argv)
             return add(log, options);
         if (command == "list")
             return list(log, options);
+        if (command == "predict")
+            return predict(log, options);
         if (command == "report")
             return report(log, options);
         if (command == "k")
@@ -393,6 +539,8 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         std::cerr << "sun-log: " << e.message << '\n' << usage;
         return 2;
+    } catch (const ephemeris::EphemerisError& e) {
+        return refuse(e.what());
     } catch (const logbook::LogbookError& e) {
         using Kind = logbook::LogbookError::Kind;
         const Kind kind = e.kind();

@@ -19,20 +19,6 @@ bool onSurface(double latDeg, double cmdDeg)
     return latDeg >= -90.0 && latDeg <= 90.0 && cmdDeg >= -180.0 && cmdDeg <= 180.0;
 }
 
-// The angle at the Sun's centre between two points given by latitude and
-// longitude (from the same meridian), degrees; by the half chord, exact for
-// near and far points alike.
-double angularDistance(double lat1, double lon1, double lat2, double lon2)
-{
-    const double c1 = std::cos(lat1 * degree);
-    const double c2 = std::cos(lat2 * degree);
-    const double dx = c1 * std::cos(lon1 * degree) - c2 * std::cos(lon2 * degree);
-    const double dy = c1 * std::sin(lon1 * degree) - c2 * std::sin(lon2 * degree);
-    const double dz = std::sin(lat1 * degree) - std::sin(lat2 * degree);
-    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return 2.0 * std::asin(std::fmin(1.0, chord / 2.0)) / degree;
-}
-
 // A possible pairing of one of today's groups and an earlier group.
 struct Pair {
     double distanceDeg;
@@ -62,12 +48,27 @@ void takeNearestFirst(std::vector<Pair>& pairs, std::size_t todayCount, std::siz
 
 } // namespace
 
+// By the half chord, which keeps its precision for near points, where the
+// cosine of the angle does not.
+double heliographicDistanceDeg(double lat1, double lon1, double lat2, double lon2)
+{
+    const double c1 = std::cos(lat1 * degree);
+    const double c2 = std::cos(lat2 * degree);
+    const double dx = c1 * std::cos(lon1 * degree) - c2 * std::cos(lon2 * degree);
+    const double dy = c1 * std::sin(lon1 * degree) - c2 * std::sin(lon2 * degree);
+    const double dz = std::sin(lat1 * degree) - std::sin(lat2 * degree);
+    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return 2.0 * std::asin(std::fmin(1.0, chord / 2.0)) / degree;
+}
+
 std::vector<NumberProposal> proposeNumbers(const Observation& today, std::span<const KnownGroup> earlier, int firstFree,
                                            const MatchingSettings& settings)
 {
     for (const GroupPosition& group : today.groups)
         if (!onSurface(group.latDeg, group.cmdDeg))
             throw std::invalid_argument("a group's latitude must be -90 to 90 and its CMD -180 to 180 degrees");
+    if (firstFree < 1 || firstFree > maxGroupNumber)
+        throw std::invalid_argument("the first free number must be 1 to maxGroupNumber");
 
     SunFrames frames;
     const ephemeris::SunFrame& now = frames.frame(today.instant);
@@ -94,7 +95,7 @@ std::vector<NumberProposal> proposeNumbers(const Observation& today, std::span<c
         const ephemeris::RotatedFeature predicted = *ephemeris::rotateFeature(
             frames.frame(group.last.instant), group.last.latDeg, group.last.cmdDeg, now, settings.law);
         for (std::size_t t = 0; t < today.groups.size(); ++t) {
-            const double d = angularDistance(today.groups[t].latDeg, today.groups[t].cmdDeg, predicted.latDeg,
+            const double d = heliographicDistanceDeg(today.groups[t].latDeg, today.groups[t].cmdDeg, predicted.latDeg,
                                              predicted.cmdDeg);
             if (d <= settings.limitDeg)
                 pairs.push_back({d, group.number, t, c});
@@ -118,7 +119,7 @@ std::vector<NumberProposal> proposeNumbers(const Observation& today, std::span<c
             const double nowLon = ephemeris::carringtonLongitude(now, g.cmdDeg);
             const double dLon = std::remainder(nowLon - thenLon, 360.0);
             if (std::fabs(dLon) <= returnLongitudeDeg && std::fabs(g.latDeg - group.last.latDeg) <= returnLatitudeDeg)
-                pairs.push_back({angularDistance(g.latDeg, nowLon, group.last.latDeg, thenLon), group.number, t, c});
+                pairs.push_back({heliographicDistanceDeg(g.latDeg, nowLon, group.last.latDeg, thenLon), group.number, t, c});
         }
     }
     takeNearestFirst(pairs, today.groups.size(), returning.size(), [&](const Pair& pair) {
@@ -127,8 +128,10 @@ std::vector<NumberProposal> proposeNumbers(const Observation& today, std::span<c
 
     int next = firstFree;
     for (NumberProposal& proposal : proposals)
-        if (proposal.kind != ProposalKind::Match)
-            proposal.number = next++;
+        if (proposal.kind != ProposalKind::Match) {
+            proposal.number = next;
+            next = next % maxGroupNumber + 1;
+        }
     return proposals;
 }
 

@@ -33,8 +33,12 @@ struct Observation {
 //                 more than 0 and at most this many days before (1 to 5 as
 //                 the observer chooses)
 //   law           the rotation that carries earlier groups to the instant
+// The limit of matching the observer is offered first, the networks' 5
+// degrees; the one definition of it.
+inline constexpr double defaultMatchingLimitDeg = 5.0;
+
 struct MatchingSettings {
-    double limitDeg = 5.0;
+    double limitDeg = defaultMatchingLimitDeg;
     double lookbackDays = 5.0;
     ephemeris::RotationLaw law = ephemeris::RotationLaw::NewtonNunn;
 };
@@ -64,6 +68,11 @@ struct NumberProposal {
     double distanceDeg = 0.0; // Match and Return; 0 for New
 };
 
+// The angle at the Sun's centre between two points given by latitude and
+// longitude from one meridian (degrees in, degrees out, 0 to 180), exact
+// for near and far points alike.
+double heliographicDistanceDeg(double lat1Deg, double lon1Deg, double lat2Deg, double lon2Deg);
+
 // Proposes a number for each of an observation's groups.
 //
 // Given:
@@ -72,9 +81,10 @@ struct NumberProposal {
 //                             those outside the matching and return windows,
 //                             or sighted at or after today's instant, are
 //                             passed over
-//   firstFree    int          the number for the first new group, higher than
-//                             any in the log; further new groups take the
-//                             numbers after it
+//   firstFree    int          the number for the first new group, 1 to
+//                             maxGroupNumber: the one after the log's latest
+//                             new group; further new groups take the numbers
+//                             after it
 //   settings     MatchingSettings
 //
 // Returned (function value):
@@ -97,11 +107,11 @@ struct NumberProposal {
 //    way. The distance is the angle between the two positions on a sphere
 //    of Carrington longitude and latitude.
 // 3) New and returning groups take firstFree, firstFree + 1, ... in the
-//    order of today's groups.
+//    order of today's groups, after maxGroupNumber again 1.
 // 4) An earlier group with a latitude or CMD out of range is passed over.
 //
 // Throws std::invalid_argument for a group of today with a latitude or CMD
-// out of range (or not a number), and ephemeris::EphemerisError for an
+// out of range (or not a number), or firstFree out of range, and ephemeris::EphemerisError for an
 // instant that ERFA refuses.
 std::vector<NumberProposal> proposeNumbers(const Observation& today, std::span<const KnownGroup> earlier, int firstFree,
                                            const MatchingSettings& settings = {});

@@ -17,7 +17,11 @@ struct GroupSighting {
     double cmdDeg = 0.0;
 };
 
-// A group of the log: its number (1 or more, one for the group's whole
+// Group numbers run from 1 to this and then start at 1 again, as the
+// networks' numbers do.
+inline constexpr int maxGroupNumber = 9999;
+
+// A group of the log: its number (1 to maxGroupNumber, one for the group's whole
 // passage) and its latest sighting, from which its place on later days is
 // predicted.
 struct KnownGroup {

@@ -171,7 +171,7 @@ Figure butterflyFigure(const std::vector<logbook::GroupPoint>& groups, const Plo
     PlotPanel panel;
     panel.x = timeAxis(span);
     panel.y = {-reach, reach, QStringLiteral("heliografická šířka (°)"), false};
-    panel.note = QStringLiteral("%1 záznamů skupin").arg(countText(groups.size()));
+    panel.note = QStringLiteral("počet skupin (každá jednou za přechod): %1").arg(countText(groups.size()));
     panel.clouds = {std::move(north), std::move(south)};
     figure.panels.push_back(std::move(panel));
     return figure;

@@ -4,8 +4,10 @@
 // holds over a span of months:
 //   r          the day's R of every observing day, with the monthly mean of R
 //              and of the northern and southern R
-//   butterfly  every group's latitude against time, a mark for each day a
-//              group was seen
+//   butterfly  every group's latitude against time, once for each passage
+//              across the disk: at its first observation, at its mean
+//              latitude over the passage, as published diagrams count
+//              groups
 //   k          the observer's R against SILSO's international number: the k
 //              factor month by month with the factor of the whole span, and
 //              each paired day with the line through the origin

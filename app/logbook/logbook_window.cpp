@@ -4,6 +4,7 @@
 #include "command/czech_number.h"
 #include "command/error_box.h"
 #include "day_series.h"
+#include "logbook/group_passage_dialog.h"
 #include "logbook/logbook_editing.h"
 #include "logbook/observation_entry.h"
 #include "logbook/observation_table_model.h"
@@ -149,7 +150,12 @@ void LogbookWindow::buildControls()
     groups_->verticalHeader()->hide();
     groups_->verticalHeader()->setDefaultSectionSize(groups_->fontMetrics().height() + 8);
     groups_->horizontalHeader()->setStretchLastSection(true);
-    groups_->setToolTip(QStringLiteral("Skupiny vybraného pozorování ze snímku"));
+    groups_->setToolTip(QStringLiteral("Skupiny vybraného pozorování ze snímku; dvojklik ukáže průběh skupiny"));
+    groups_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    groups_->setSelectionMode(QAbstractItemView::SingleSelection);
+    passage_ = named(new QPushButton(QStringLiteral("Průběh skupiny…")), "passage");
+    passage_->setToolTip(QStringLiteral("Dny, polohy, skvrny a plochy vybrané skupiny po celý její přechod"));
+    passage_->setEnabled(false);
     entry_ = named(new ObservationEntry, "entry");
 
     auto* top = new QHBoxLayout;
@@ -171,7 +177,15 @@ void LogbookWindow::buildControls()
     underTable->addWidget(redo_);
     auto* splitter = named(new QSplitter(Qt::Vertical), "split");
     splitter->addWidget(table_);
-    splitter->addWidget(groups_);
+    auto* groupsPane = new QWidget;
+    auto* groupsLayout = new QVBoxLayout(groupsPane);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->addWidget(groups_, 1);
+    auto* groupsButtons = new QHBoxLayout;
+    groupsButtons->addStretch(1);
+    groupsButtons->addWidget(passage_);
+    groupsLayout->addLayout(groupsButtons);
+    splitter->addWidget(groupsPane);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
@@ -205,6 +219,10 @@ void LogbookWindow::buildControls()
     connect(import_, &QPushButton::clicked, this, &LogbookWindow::chooseImport);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LogbookWindow::showSelectedGroups);
+    connect(groups_, &QTableWidget::itemSelectionChanged, this,
+            [this] { passage_->setEnabled(groups_->currentRow() >= 0 && !groups_->selectedItems().isEmpty()); });
+    connect(groups_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openGroupPassage(row); });
+    connect(passage_, &QPushButton::clicked, this, [this] { openGroupPassage(groups_->currentRow()); });
 }
 
 void LogbookWindow::showProblem(const QString& message)
@@ -289,7 +307,10 @@ void LogbookWindow::showSelectedGroups()
     groups_->setRowCount(static_cast<int>(groups.size()));
     for (int row = 0; row < static_cast<int>(groups.size()); ++row) {
         const logbook::GroupDay& g = groups[static_cast<std::size_t>(row)];
-        groups_->setItem(row, 0, cell(QString::number(g.number)));
+        QTableWidgetItem* number = cell(QString::number(g.number));
+        number->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(g.groupId));
+        number->setData(Qt::UserRole + 1, QVariant::fromValue<qlonglong>(g.returnsFrom));
+        groups_->setItem(row, 0, number);
         groups_->setItem(row, 1, cell(QString::fromStdString(g.location), false));
         groups_->setItem(row, 2, cell(czechSigned(g.latDeg, 2)));
         groups_->setItem(row, 3, cell(czechSigned(g.cmdDeg, 2)));
@@ -305,6 +326,31 @@ void LogbookWindow::removeSelected()
 {
     if (editing_)
         editing_->remove(selectedObservations());
+}
+
+GroupPassageDialog* LogbookWindow::openGroupPassage(int row)
+{
+    if (!log_ || row < 0 || row >= groups_->rowCount())
+        return nullptr;
+    const QTableWidgetItem* number = groups_->item(row, 0);
+    std::vector<logbook::PassageDay> days;
+    int returnsFrom = 0;
+    try {
+        days = log_->groupPassage(number->data(Qt::UserRole).toLongLong());
+        if (const qlonglong earlier = number->data(Qt::UserRole + 1).toLongLong(); earlier != 0) {
+            const std::vector<logbook::PassageDay> before = log_->groupPassage(earlier);
+            returnsFrom = before.empty() ? 0 : before.front().group.number;
+        }
+    } catch (const logbook::LogbookError& e) {
+        showError(this, QString::fromStdString(e.what()));
+        return nullptr;
+    }
+    if (days.empty())
+        return nullptr;
+    auto* dialog = new GroupPassageDialog(days, returnsFrom, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }
 
 void LogbookWindow::openReports()

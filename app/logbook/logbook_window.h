@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class GroupPassageDialog;
 class LogbookEditing;
 class ObservationEntry;
 class ObservationTableModel;
@@ -21,7 +22,8 @@ class QTableWidget;
 // The window "Deník pozorování": the observer's log, a month at a time. A
 // table of the month's observations (editable in place, with undo and
 // redo), the month's mean R and number of observing days under it, the
-// groups of the observation chosen, a form for an observation counted at the
+// groups of the observation chosen with each group's passage day by day, a
+// form for an observation counted at the
 // eyepiece, and the month's reports and the log's plots.
 //
 // A log file that cannot be used (damaged, of a newer program, busy at
@@ -51,6 +53,11 @@ public:
 
     // Imports the log's own CSV file; reports the outcome in a message box.
     void importCsv(const QString& path);
+
+    // Opens "Průběh skupiny N" for the group of a row of the chosen
+    // observation's groups (also by double-clicking the row, or by the
+    // button under them); nullptr for no such row.
+    GroupPassageDialog* openGroupPassage(int row);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -83,5 +90,6 @@ private:
     QPushButton* plots_ = nullptr;
     QPushButton* import_ = nullptr;
     QTableWidget* groups_ = nullptr;
+    QPushButton* passage_ = nullptr;
     ObservationEntry* entry_ = nullptr;
 };

@@ -5,8 +5,15 @@
 #include "logbook_fixture.h"
 #include "logbook_store.h"
 
+#include "fixed_text.h"
+#include "group_prediction.h"
+#include "location_text.h"
+#include "utc_text.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -178,6 +185,13 @@ TEST_F(SunLogTest, RefusalsSayWhyWithTheirStatus)
         {"a plot ending before it begins", {"plot", "--kind", "r", "--from", "2024-05", "--to", "2024-01", "-o", png}, 2, "--to is before --from"},
         {"a plot into a folder that is not there", {"plot", "--kind", "r", "--from", "2024-01", "--to", "2024-12", "-o", folder.file("no/r.png")}, 1, "r.png"},
         {"an import of a file that is not the log's CSV", {"import", "--csv", png}, 2, "r.png“: Soubor není v kódování UTF-8"},
+        {"a group off the disk", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "100,-16,3"}, 2, "--group must be LAT,CMD,SPOTS"},
+        {"a group without its spots", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "10,-16"}, 2, "--group must be LAT,CMD,SPOTS"},
+        {"a group with decimal commas", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "10,5,-16,3"}, 2, "--group must be LAT,CMD,SPOTS"},
+        {"a group of no spots", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "10,-16,0"}, 2, "--group must be LAT,CMD,SPOTS"},
+        {"a group of a negative area", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "10,-16,3,-5"}, 2, "--group must be LAT,CMD,SPOTS"},
+        {"a group in the hemisphere the counts leave empty", {"add", "--utc", "2024-05-14T10:00", "--gn", "1", "--gs", "0", "--fn", "3", "--fs", "0", "--group", "-10,-16,3"}, 2, "polokoule nesouhlasí se skupinami"},
+        {"a prediction of no days", {"predict", "--utc", "2024-05-14T10:00", "--days", "0"}, 2, "--days must be"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -223,6 +237,76 @@ TEST_F(SunLogTest, WithoutDbItUsesTheLogOfTheDataFolder)
     EXPECT_EQ(added.status, 0) << added.err;
     logbook::Logbook log(data + "/tarmelova-sit/denik.sqlite");
     EXPECT_EQ(log.month({2024, 5}, {}).size(), 1u);
+}
+
+// Groups followed through sun-log: numbered from day to day, one coming back
+// after a rotation, and where the last days' groups are predicted, line by
+// line as tracking::predictGroups puts them.
+TEST_F(SunLogTest, FollowsGroupsFromDayToDay)
+{
+    const auto add = [&](const std::string& utc, std::vector<std::string> counts, std::vector<std::string> groups) {
+        std::vector<std::string> args = {"add", "--utc", utc, "--gn", counts[0], "--fn", counts[1], "--gs", counts[2],
+                                         "--fs", counts[3]};
+        for (const std::string& g : groups)
+            args.insert(args.end(), {"--group", g});
+        const Result result = log(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    EXPECT_EQ(add("2024-05-10T09:00", {"1", "3", "1", "2"}, {"10,-30,3", "-12,20,2,40"}),
+              "ADDED 1\n"
+              "GROUP 1 LAT 10.0000 CMD -30.0000 NEW\n"
+              "GROUP 2 LAT -12.0000 CMD 20.0000 NEW\n");
+    EXPECT_EQ(add("2024-05-11T09:00", {"2", "4", "1", "2"}, {"20,0,1", "10.2,-16.8,3", "-12,33,2"}),
+              "ADDED 2\n"
+              "GROUP 3 LAT 20.0000 CMD 0.0000 NEW\n"
+              "GROUP 1 LAT 10.2000 CMD -16.8000 MATCH 1\n"
+              "GROUP 2 LAT -12.0000 CMD 33.0000 MATCH 2\n");
+
+    // The log's groups before an instant, from their latest sightings.
+    const ephemeris::UtcInstant dayA = utc(2024, 5, 10, 9, 0);
+    const ephemeris::UtcInstant dayB = utc(2024, 5, 11, 9, 0);
+    const struct {
+        const char* name;
+        const char* at;
+        const char* days;
+        std::vector<tracking::KnownGroup> known;
+    } rows[] = {
+        {"after both days", "2024-05-12T09:00", "5", {{1, {dayB, 10.2, -16.8}}, {2, {dayB, -12.0, 33.0}}, {3, {dayB, 20.0, 0.0}}}},
+        {"between them, the second day not yet seen", "2024-05-11T08:59", "5", {{1, {dayA, 10.0, -30.0}}, {2, {dayA, -12.0, 20.0}}}},
+        {"a week later, behind the limb", "2024-05-18T09:00", "7.5", {{1, {dayB, 10.2, -16.8}}, {2, {dayB, -12.0, 33.0}}, {3, {dayB, 20.0, 0.0}}}},
+        {"too few days back", "2024-05-12T09:00", "0.5", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ephemeris::UtcInstant at = *ephemeris::parseUtcInstant(row.at);
+        std::string expected;
+        for (const tracking::PredictedGroup& p : tracking::predictGroups(row.known, at, std::stod(row.days)))
+            expected += "PREDICTED " + std::to_string(p.number) + " LAT " + measure::fixedText(p.at.latDeg, 4) +
+                        " CMD " + measure::fixedText(p.at.cmdDeg, 4) + " LOC " +
+                        measure::locationText(p.at.latDeg, p.at.cmdDeg) + " FROM " +
+                        logbook::dateText(logbook::dateOf(p.seen)) + " VISIBLE " + (p.at.visible ? "yes" : "no") +
+                        '\n';
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), static_cast<long>(row.known.size()));
+        const Result predicted = log({"predict", "--utc", row.at, "--days", row.days});
+        EXPECT_EQ(predicted.status, 0) << predicted.err;
+        EXPECT_EQ(predicted.out, expected);
+    }
+    EXPECT_NE(log({"predict", "--utc", "2024-05-18T09:00", "--days", "7.5"}).out.find("VISIBLE no"), std::string::npos);
+
+    // 26 days after group 2 was last seen, a group 2 degrees of Carrington
+    // longitude east of where it stood and 1 degree north: its return, with
+    // a number of its own.
+    const double carrington = ephemeris::carringtonLongitude(ephemeris::sunFrame(dayB), 33.0);
+    const ephemeris::UtcInstant dayC = utc(2024, 6, 6, 9, 0);
+    const double cmd = std::remainder(carrington - 2.0 - ephemeris::sunFrame(dayC).l0, 360.0);
+    const std::string cmdText = measure::fixedText(cmd, 4);
+    EXPECT_EQ(add("2024-06-06T09:00", {"0", "0", "1", "5"}, {"-11," + cmdText + ",5"}),
+              "ADDED 3\nGROUP 4 LAT -11.0000 CMD " + cmdText + " RETURN 2\n");
+    logbook::Logbook opened(db);
+    const logbook::GroupDay returned = opened.observation(3)->groups.at(0);
+    // The second day's groups, as the log lists them, by their numbers.
+    EXPECT_EQ(returned.returnsFrom, opened.observation(2)->groups.at(1).groupId);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "command/command_error.h"
 #include "logbook/logbook_editing.h"
+#include "logbook/group_passage_dialog.h"
 #include "logbook/logbook_settings.h"
 #include "logbook/logbook_window.h"
 #include "logbook/observation_entry.h"
@@ -13,6 +14,7 @@
 #include "logbook/plot_file.h"
 #include "logbook/plot_window.h"
 #include "logbook/report_dialog.h"
+#include "group_numbering.h"
 #include "logbook_fixture.h"
 #include "logbook_path.h"
 #include "measure/measurement_storage.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -227,6 +230,43 @@ TEST_F(LogbookWindowTest, RemovedObservationsComeBackWithTheirGroups)
     control<QPushButton>("undo")->click();
     EXPECT_EQ(model().observations(), before);
     EXPECT_EQ(model().observations().front().groups.size(), 2u);
+}
+
+// A group followed over two days: choosing it among the second day's groups
+// shows its passage, a row a day.
+TEST_F(LogbookWindowTest, AChosenGroupShowsItsPassage)
+{
+    logbook::writeNumberedObservation(*window->log(), fromPicture(utc(2024, 5, 13), std::string(64, 'a')));
+    logbook::Observation next = typed(utc(2024, 5, 14), 1, 4, 0, 0);
+    next.source = logbook::Source::picture;
+    next.pictureSha256 = std::string(64, 'b');
+    next.groups = {{0, 1, 0, 8.25, -1.25, 120.5, "N08E01", 4, 60.0, std::string("Cao")}};
+    logbook::applyGroupNumbers(next, logbook::proposeGroupNumbers(*window->log(), next));
+    logbook::writeNumberedObservation(*window->log(), next);
+    window->reload();
+    EXPECT_EQ(window->openGroupPassage(0), nullptr); // no observation chosen, no groups
+    control<QTableView>("table")->selectRow(1);
+    auto* groups = control<QTableWidget>("groups");
+    ASSERT_EQ(groups->rowCount(), 1);
+    EXPECT_FALSE(control<QPushButton>("passage")->isEnabled());
+    groups->selectRow(0);
+    ASSERT_TRUE(control<QPushButton>("passage")->isEnabled());
+    control<QPushButton>("passage")->click();
+    auto* dialog = window->findChild<GroupPassageDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Průběh skupiny 1"));
+    auto* days = dialog->findChild<QTableWidget*>(QStringLiteral("days"));
+    ASSERT_EQ(days->rowCount(), 2);
+    const QStringList expected[] = {{QStringLiteral("13. 5. 2024"), QStringLiteral("N08E15"), QStringLiteral("3"), QString()},
+                                    {QStringLiteral("14. 5. 2024"), QStringLiteral("N08E01"), QStringLiteral("4"), QStringLiteral("60")}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(days->item(row, 0)->text(), expected[row][0]);
+        EXPECT_EQ(days->item(row, 2)->text(), expected[row][1]);
+        EXPECT_EQ(days->item(row, 6)->text(), expected[row][2]);
+        EXPECT_EQ(days->item(row, 7)->text(), expected[row][3]);
+    }
+    dialog->close();
 }
 
 TEST_F(LogbookWindowTest, ALogFileThatCannotBeUsedIsReportedAndLeftAsItWas)
