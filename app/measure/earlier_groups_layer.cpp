@@ -11,8 +11,9 @@ namespace {
 // A mark's ring, in widget pixels: larger than a measured spot's, so that
 // a measured spot inside it stays visible.
 constexpr double ringRadius = 14.0;
-// Cyan, apart from the measured spots' orange and the grid's light blue.
-const QColor markColour(0, 230, 230);
+// Lime green, apart from the measured spots' orange, the highlighted
+// group's magenta and the grid's light blue.
+const QColor markColour(90, 255, 60);
 
 } // namespace
 
