@@ -5,6 +5,7 @@
 #include "ui_measuring_panel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,15 @@ constexpr int tableRows = 12;
 // The lines kept for the position under the mouse: the position, the
 // nearest group, and one to spare for a narrow panel.
 constexpr int pointerLines = 3;
+// The log's groups are drawn from 1 to this many days back.
+constexpr int maxEarlierDays = 5;
+
+// "1 den", "2 dny", "5 dní".
+QString daysText(int days)
+{
+    return days == 1 ? QStringLiteral("1 den") : days <= 4 ? QStringLiteral("%1 dny").arg(days)
+                                                           : QStringLiteral("%1 dní").arg(days);
+}
 
 } // namespace
 
@@ -76,6 +86,12 @@ MeasuringPanel::MeasuringPanel(SpotsTableModel* model, QUndoStack* undo, QWidget
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MeasuringPanel::selectionChanged);
     connect(ui_->removeSelected, &QPushButton::clicked, this, &MeasuringPanel::removeRequested);
     connect(ui_->moveToGroup, &QPushButton::clicked, this, &MeasuringPanel::moveRequested);
+    for (int days = 1; days <= maxEarlierDays; ++days)
+        ui_->earlierDays->addItem(daysText(days), days);
+    connect(ui_->writeLog, &QPushButton::clicked, this, &MeasuringPanel::writeLogRequested);
+    connect(ui_->earlierGroups, &QCheckBox::clicked, this, &MeasuringPanel::earlierGroupsToggled);
+    connect(ui_->earlierDays, &QComboBox::activated, this,
+            [this] { emit earlierDaysChosen(ui_->earlierDays->currentData().toInt()); });
     chooseFiles();
     // Ctrl+G and Ctrl+K press and release the modes' buttons.
     for (QPushButton* mode : {ui_->groupMode, ui_->spotMode}) {
@@ -162,6 +178,12 @@ std::optional<MeasuringPanel::Row> MeasuringPanel::selectedRow() const
 }
 
 int MeasuringPanel::targetGroup() const { return ui_->targetGroup->currentData().toInt(); }
+
+void MeasuringPanel::showEarlierGroups(bool shown, int days)
+{
+    ui_->earlierGroups->setChecked(shown);
+    ui_->earlierDays->setCurrentIndex(std::max(0, ui_->earlierDays->findData(days)));
+}
 
 void MeasuringPanel::chooseFiles()
 {

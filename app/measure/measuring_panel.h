@@ -51,6 +51,8 @@ public:
     std::optional<Row> selectedRow() const;
     // The group chosen beside "Přesunout do skupiny".
     int targetGroup() const;
+    // Whether the log's groups of the last `days` days are drawn.
+    void showEarlierGroups(bool shown, int days);
 
 signals:
     void groupModeClicked(bool on);
@@ -64,6 +66,10 @@ signals:
     void openChosen(const QString& path);
     void saveChosen(const QString& path);
     void exportChosen(const QString& path);
+    // "Zapsat do deníku…", "Skupiny z minulých dní" and how many days back.
+    void writeLogRequested();
+    void earlierGroupsToggled(bool shown);
+    void earlierDaysChosen(int days);
 
 private:
     void enableEditing();

@@ -9,6 +9,7 @@
 #include "measure/measurement_record.h"
 #include "measure/measurement_storage.h"
 #include "measure/measuring_panel.h"
+#include "measure/picture_logging.h"
 #include "measure/spot_texts.h"
 #include "measure/spots_table_model.h"
 #include "nearest_group.h"
@@ -39,6 +40,8 @@ SpotMeasuring::SpotMeasuring(SunPictureWindow* window)
     connectControls();
     openStored();
     factsChanged();
+    // The log's controls of the section, and its groups over the picture.
+    new PictureLogging(window_, *model_, *panel_, *undoStack_, this);
 }
 
 SpotMeasuring::~SpotMeasuring() = default;

@@ -143,6 +143,14 @@ void SpotsTableModel::setSun(const std::optional<measure::SunInPicture>& sun)
                              spotIndex(g.number, g.spots.size() - 1).siblingAtColumn(columns - 1));
 }
 
+void SpotsTableModel::setLogNumbers(std::map<int, QString> texts)
+{
+    logNumbers_ = std::move(texts);
+    const int groups = static_cast<int>(measurement_.groups().size());
+    if (groups > 0)
+        emit dataChanged(index(0, logColumn), index(groups - 1, logColumn));
+}
+
 void SpotsTableModel::groupChanged(int number, std::size_t firstSpot)
 {
     const QModelIndex group = groupIndex(number);
@@ -219,6 +227,10 @@ QString SpotsTableModel::cell(const measure::Group& group, int spot, int column)
     }
     if (column == nameColumn)
         return QStringLiteral("%1 (%2)").arg(group.number).arg(spotsText(group.spots.size()));
+    if (column == logColumn) {
+        const auto text = logNumbers_.find(group.number);
+        return text == logNumbers_.end() ? QString() : text->second;
+    }
     // The group's own row: the mean position of its spots on the disk.
     double latSum = 0.0, cmdSum = 0.0;
     int onDisk = 0;
@@ -249,7 +261,7 @@ QVariant SpotsTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
-        static const char* const names[columns] = {"Skupina", "Šířka", "CMD", "Carr.", "r/R", "PA", "Poloha"};
+        static const char* const names[columns] = {"Skupina", "Šířka", "CMD", "Carr.", "r/R", "PA", "Poloha", "Deník"};
         return QString::fromUtf8(names[section]);
     }
     if (role == Qt::ToolTipRole) {
@@ -261,6 +273,8 @@ QVariant SpotsTableModel::headerData(int section, Qt::Orientation orientation, i
             "Vzdálenost od středu disku v poloměrech disku",
             "Poziční úhel od světového severu přes východ",
             "",
+            "Číslo skupiny navržené pro deník: shoda se skupinou minulých dní (se vzdáleností), nová skupina, "
+            "nebo možný návrat skupiny po otočce Slunce",
         };
         return tips[section][0] ? QVariant(QString::fromUtf8(tips[section])) : QVariant();
     }

@@ -5,11 +5,13 @@
 
 #include <QAbstractItemModel>
 
+#include <map>
 #include <optional>
 
 // The measurement of a picture as the table of groups and spots shows it:
-// a row for each group (its number and count of spots, and the mean
-// position of its spots on the disk) with a row under it for each of its
+// a row for each group (its number and count of spots, the mean position
+// of its spots on the disk, and the number the observer's log proposes for
+// it) with a row under it for each of its
 // spots (all their values). The model holds the measurement, and every
 // change goes through it, so that a view updates the rows an edit touched
 // instead of the whole table (a measurement may hold thousands of spots).
@@ -19,7 +21,7 @@
 // spotRole value.
 class SpotsTableModel : public QAbstractItemModel {
 public:
-    enum Column { nameColumn, latColumn, cmdColumn, carrColumn, radiiColumn, paColumn, locationColumn, columns };
+    enum Column { nameColumn, latColumn, cmdColumn, carrColumn, radiiColumn, paColumn, locationColumn, logColumn, columns };
     // The group number of a row, and its spot's place in the group (from
     // 0; -1 on a group's row).
     static constexpr int groupRole = Qt::UserRole;
@@ -42,6 +44,11 @@ public:
     void setSun(const std::optional<measure::SunInPicture>& sun);
     const std::optional<measure::SunInPicture>& sun() const { return sun_; }
 
+    // The column "Deník": the number the log proposes for each group, with
+    // the match's distance (picture_log.h), by the group's number here; a
+    // group not named has the cell empty.
+    void setLogNumbers(std::map<int, QString> texts);
+
     QModelIndex groupIndex(int number) const;
     QModelIndex spotIndex(int group, std::size_t index) const;
 
@@ -61,4 +68,5 @@ private:
 
     measure::Measurement measurement_;
     std::optional<measure::SunInPicture> sun_;
+    std::map<int, QString> logNumbers_;
 };

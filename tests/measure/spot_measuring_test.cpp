@@ -551,12 +551,13 @@ TEST_F(SpotMeasuringTest, TheTableIsComputedAgainForEveryChangeOfTimeDiskAndOrie
     const PicturePoint a = click(at(20.0, -60.0));
     const PicturePoint b = click(at(-10.0, 30.0));
     const QAbstractItemModel* table = control<QTreeView>("spotsTable")->model();
-    // The rows of the two spots as the window shows them, and as the core
-    // reads the same points with the window's facts as they are now.
+    // The positions in the rows of the two spots as the window shows them,
+    // and as the core reads the same points with the window's facts as
+    // they are now.
     const auto shown = [&] {
         QStringList cells;
         for (int g = 0; g < table->rowCount(); ++g)
-            for (int c = 1; c < table->columnCount(); ++c)
+            for (int c = SpotsTableModel::latColumn; c <= SpotsTableModel::locationColumn; ++c)
                 cells << firstSpotCell(g, c);
         return cells;
     };
