@@ -1,6 +1,6 @@
 #include "date_grid_legend.h"
 
-#include <charconv>
+#include "decimal_text.h"
 
 namespace grid {
 
@@ -18,15 +18,13 @@ struct TwoDecimals {
 
 TwoDecimals twoDecimals(double value)
 {
-    std::array<char, 400> buf{}; // room for the fixed notation of any double
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 2);
-    std::string text(buf.data(), end);
+    std::string text = fixedText(value, 2);
     const bool negative = text.front() == '-';
     if (negative)
         text.erase(0, 1);
     if (const std::size_t point = text.find('.'); point != std::string::npos)
         text[point] = ',';
-    return {text, negative && text != "0,00"};
+    return {text, negative};
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
 // Numbers as the measurement's texts write them (the position lines of
-// sun-measure and the CSV files): a decimal point, a fixed count of
-// decimals per quantity, and no minus sign on a value that rounds to zero.
-// They do not follow the C locale: the program runs in the user's, whose
-// decimal sign may be a comma.
+// sun-measure and the CSV files): the one fixed-decimals formatter
+// (grid::fixedText: a decimal point, no minus sign on a value that rounds
+// to zero, whatever the locale) with a fixed count of decimals per
+// quantity.
+
+#include "decimal_text.h"
 
 #include <string>
 
@@ -18,13 +20,7 @@ inline constexpr int radiiDecimals = 4;         // r/R
 inline constexpr int positionAngleDecimals = 2; // position angle, degrees
 inline constexpr int rotationDecimals = 4;      // Carrington rotation number
 
-// A finite value with `decimals` decimals (0 to 17), rounded to nearest,
-// ties to even as the C library prints them; -0.0001 at four decimals
-// is 0.0000.
-std::string fixedText(double value, int decimals);
-
-// An angle of 0 <= value < 360 in the same form, where a value that rounds
-// up to 360 reads 0 (359.99996 at four decimals is 0.0000).
-std::string fixedAngle360(double value, int decimals);
+using grid::fixedAngle360;
+using grid::fixedText;
 
 } // namespace measure

@@ -1,8 +1,8 @@
-#include "fixed_text.h"
+#include "decimal_text.h"
 
 #include <charconv>
 
-namespace measure {
+namespace grid {
 
 std::string fixedText(double value, int decimals)
 {
@@ -23,4 +23,4 @@ std::string fixedAngle360(double value, int decimals)
     return shown >= 360.0 ? fixedText(value - 360.0, decimals) : text;
 }
 
-} // namespace measure
+} // namespace grid
