@@ -8,6 +8,7 @@
 
 #include "picture_view.h"
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -58,6 +59,16 @@ struct Group {
         : number(number)
         , spots(std::move(spots))
         , zurichClass(zurichClass)
+    {
+    }
+    // Spots at points, without areas, as clicks place them. (A template, so
+    // that a braced list, or {} for no spots, goes to the constructor
+    // above.)
+    template <typename Points>
+        requires std::same_as<Points, std::vector<image::PicturePoint>>
+    Group(int number, const Points& points)
+        : number(number)
+        , spots(points.begin(), points.end())
     {
     }
     int number;
