@@ -11,6 +11,7 @@
 #include "measure/measuring_panel.h"
 #include "measure/spot_measuring.h"
 #include "measure/spot_texts.h"
+#include "measure/spots_table_model.h"
 #include "location_text.h"
 #include "measurement_file.h"
 #include "sun_pictures.h"
@@ -556,7 +557,7 @@ TEST_F(SpotMeasuringTest, TheTableIsComputedAgainForEveryChangeOfTimeDiskAndOrie
     const auto shown = [&] {
         QStringList cells;
         for (int g = 0; g < table->rowCount(); ++g)
-            for (int c = 1; c < table->columnCount(); ++c)
+            for (int c = SpotsTableModel::latColumn; c <= SpotsTableModel::locationColumn; ++c)
                 cells << firstSpotCell(g, c);
         return cells;
     };
