@@ -4,9 +4,9 @@ namespace detect {
 
 measure::Group proposedGroup(const Detection& detection, const DetectedGroup& group, int number)
 {
-    measure::Group g{number, {}};
+    measure::Group g{number, {}, group.zurichClass};
     for (const std::size_t s : group.spots)
-        g.spots.push_back(detection.spots[s].centre);
+        g.spots.emplace_back(detection.spots[s].centre, detection.spots[s].areaMsh);
     return g;
 }
 

@@ -90,12 +90,13 @@ struct Detection {
 };
 
 // A proposed group as the measurement holds a group: its spots' centres in
-// their order, under `number` (the group's own, or another the observer's
+// their order with their areas, and its suggested class, under `number` (the group's own, or another the observer's
 // measurement has free).
 measure::Group proposedGroup(const Detection& detection, const DetectedGroup& group, int number);
 
-// The proposals as a measurement: each group with its number and its spots'
-// centres in their order, as if the observer had clicked them.
+// The proposals as a measurement: each group with its number, its class
+// and its spots' centres and areas in their order, as if the observer had
+// accepted them all.
 measure::Measurement proposedMeasurement(const Detection& detection);
 
 } // namespace detect

@@ -40,4 +40,16 @@ std::vector<image::PicturePoint> outlineOf(const std::function<bool(int, int)>& 
     return polygon;
 }
 
+bool insideOutline(const std::vector<image::PicturePoint>& outline, const image::PicturePoint& p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const image::PicturePoint& a = outline[i];
+        const image::PicturePoint& b = outline[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace detect

@@ -21,3 +21,12 @@ namespace detect {
 std::vector<image::PicturePoint> outlineOf(const std::function<bool(int, int)>& holds, int i, int j, int x0, int y0);
 
 } // namespace detect
+
+namespace detect {
+
+// Whether a point lies inside an outline (a closed polygon such as
+// outlineOf makes), by the crossings of a ray from it; a point on an edge
+// may read either way.
+bool insideOutline(const std::vector<image::PicturePoint>& outline, const image::PicturePoint& p);
+
+} // namespace detect

@@ -30,6 +30,9 @@ Observation pictureObservation(const measure::MeasurementRecord& record, const m
         day.carringtonDeg = position->carringtonDeg;
         day.location = measure::locationText(position->latDeg, position->cmdDeg);
         day.spots = position->spotsOnDisk;
+        day.areaMsh = measure::groupAreaMsh(group);
+        if (group.zurichClass)
+            day.zurichClass = std::string(1, *group.zurichClass);
         o.groups.push_back(day);
     }
     return o;

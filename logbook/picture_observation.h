@@ -27,7 +27,8 @@ struct ObservationDetails {
 //   groups         each group with a spot on the disk, in the order of their
 //                  numbers: its number, its position (measure::groupPosition),
 //                  location and spots on the disk; new to the log (groupId 0),
-//                  without area or class
+//                  with its area (measure::groupAreaMsh) and class where the
+//                  measurement has them
 //   source         picture, with record.pictureSha256
 // and the details as given. The result is not checked here: the log checks
 // it when it is written.

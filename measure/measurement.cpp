@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace measure {
 
@@ -21,6 +22,19 @@ void checkPoint(const image::PicturePoint& point)
         throw unfit("a point not finite or farther than the largest picture");
 }
 
+void checkSpot(const Spot& spot)
+{
+    checkPoint(spot);
+    if (spot.areaMsh && !holdableArea(*spot.areaMsh))
+        throw unfit("a spot's area not finite or beyond the hemisphere");
+}
+
+void checkClass(const std::optional<char>& zurichClass)
+{
+    if (zurichClass && !validZurichClass(*zurichClass))
+        throw unfit("no Zurich class " + std::string(1, *zurichClass));
+}
+
 void checkIndex(std::size_t index, std::size_t count, const char* what)
 {
     if (index >= count)
@@ -29,14 +43,30 @@ void checkIndex(std::size_t index, std::size_t count, const char* what)
 
 } // namespace
 
+bool validZurichClass(char letter)
+{
+    return letter != '\0' && std::string_view(zurichClassLetters).find(letter) != std::string_view::npos;
+}
+
 bool operator==(const Group& a, const Group& b)
 {
-    const auto samePoint = [](const image::PicturePoint& p, const image::PicturePoint& q) {
-        return p.x == q.x && p.y == q.y;
+    const auto sameSpot = [](const Spot& p, const Spot& q) {
+        return p.x == q.x && p.y == q.y && p.areaMsh == q.areaMsh;
     };
-    return a.number == b.number &&
-           std::equal(a.spots.begin(), a.spots.end(), b.spots.begin(), b.spots.end(), samePoint);
+    return a.number == b.number && a.zurichClass == b.zurichClass &&
+           std::equal(a.spots.begin(), a.spots.end(), b.spots.begin(), b.spots.end(), sameSpot);
 }
+
+std::optional<double> groupAreaMsh(const Group& group)
+{
+    std::optional<double> sum;
+    for (const Spot& spot : group.spots)
+        if (spot.areaMsh)
+            sum = sum.value_or(0.0) + *spot.areaMsh;
+    return sum;
+}
+
+bool holdableArea(double areaMsh) { return std::isfinite(areaMsh) && areaMsh >= 0.0 && areaMsh <= maxSpotAreaMsh; }
 
 bool holdablePoint(const image::PicturePoint& point)
 {
@@ -99,8 +129,10 @@ Edit Measurement::apply(const Edit& edit)
                 return removeSpot(e);
             else if constexpr (std::is_same_v<E, MoveSpot>)
                 return moveSpot(e);
-            else
+            else if constexpr (std::is_same_v<E, TransferSpot>)
                 return transferSpot(e);
+            else
+                return setGroupClass(e);
         },
         edit);
 }
@@ -111,8 +143,9 @@ Edit Measurement::insertGroup(const InsertGroup& e)
         throw unfit("group number " + std::to_string(e.group.number) + " out of range");
     if (group(e.group.number))
         throw unfit("group " + std::to_string(e.group.number) + " exists");
-    for (const image::PicturePoint& p : e.group.spots)
-        checkPoint(p);
+    for (const Spot& spot : e.group.spots)
+        checkSpot(spot);
+    checkClass(e.group.zurichClass);
     groups_.insert(placeOf(e.group.number), e.group);
     return RemoveGroup{e.group.number};
 }
@@ -129,7 +162,7 @@ Edit Measurement::insertSpot(const InsertSpot& e)
 {
     Group& g = existingGroup(e.group);
     checkIndex(e.index, g.spots.size() + 1, "place");
-    checkPoint(e.at);
+    checkSpot(e.at);
     g.spots.insert(g.spots.begin() + static_cast<std::ptrdiff_t>(e.index), e.at);
     return RemoveSpot{e.group, e.index};
 }
@@ -150,7 +183,8 @@ Edit Measurement::moveSpot(const MoveSpot& e)
     checkIndex(e.index, g.spots.size(), "spot");
     checkPoint(e.to);
     const MoveSpot undo{e.group, e.index, g.spots[e.index]};
-    g.spots[e.index] = e.to;
+    // The point alone: the spot keeps its area.
+    static_cast<image::PicturePoint&>(g.spots[e.index]) = e.to;
     return undo;
 }
 
@@ -162,10 +196,19 @@ Edit Measurement::transferSpot(const TransferSpot& e)
     // Places in the target are counted after the spot has left its group.
     const std::size_t room = &from == &to ? to.spots.size() : to.spots.size() + 1;
     checkIndex(e.toIndex, room, "place");
-    const image::PicturePoint spot = from.spots[e.fromIndex];
+    const Spot spot = from.spots[e.fromIndex];
     from.spots.erase(from.spots.begin() + static_cast<std::ptrdiff_t>(e.fromIndex));
     to.spots.insert(to.spots.begin() + static_cast<std::ptrdiff_t>(e.toIndex), spot);
     return TransferSpot{e.toGroup, e.toIndex, e.fromGroup, e.fromIndex};
+}
+
+Edit Measurement::setGroupClass(const SetGroupClass& e)
+{
+    Group& g = existingGroup(e.group);
+    checkClass(e.zurichClass);
+    const SetGroupClass undo{e.group, g.zurichClass};
+    g.zurichClass = e.zurichClass;
+    return undo;
 }
 
 Edit addGroup(const Measurement& measurement, const image::PicturePoint& at)

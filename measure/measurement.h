@@ -8,7 +8,10 @@
 
 #include "picture_view.h"
 
+#include <concepts>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,17 +23,70 @@ namespace measure {
 inline constexpr int maxGroupNumber = 9999;
 inline constexpr double maxCoordinate = 1e6;
 
+// The largest area a spot may have, in millionths of the solar hemisphere
+// (MSH): the whole hemisphere.
+inline constexpr double maxSpotAreaMsh = 1e6;
+
+// The Zurich classes a group may be given: A, B, C, D, E, F, G, H, J (no I).
+inline constexpr char zurichClassLetters[] = "ABCDEFGHJ";
+bool validZurichClass(char letter);
+
+// A spot: the point of the picture where it was marked, and its area in
+// MSH where it was measured (a spot found on the picture and accepted; a
+// spot placed by a click has none). A spot is its point wherever a point
+// is asked for; moving it keeps its area.
+struct Spot : image::PicturePoint {
+    Spot() = default;
+    Spot(const image::PicturePoint& at, std::optional<double> areaMsh = std::nullopt)
+        : image::PicturePoint(at)
+        , areaMsh(areaMsh)
+    {
+    }
+    Spot(double x, double y)
+        : image::PicturePoint{x, y}
+    {
+    }
+    std::optional<double> areaMsh;
+};
+
 // A group of spots. Its number is the observer's name for it, 1 to
 // maxGroupNumber, kept when other groups come and go. Its spots are in the
 // order they were placed; a spot's number is its place in that order,
-// counted from 1.
+// counted from 1. Its Zurich class (one of zurichClassLetters) is there
+// where the observer gave it or accepted a suggested one.
 struct Group {
-    int number = 1;
-    std::vector<image::PicturePoint> spots;
+    Group(int number = 1, std::vector<Spot> spots = {}, std::optional<char> zurichClass = std::nullopt)
+        : number(number)
+        , spots(std::move(spots))
+        , zurichClass(zurichClass)
+    {
+    }
+    // Spots at points, without areas, as clicks place them. (A template, so
+    // that a braced list, or {} for no spots, goes to the constructor
+    // above.)
+    template <typename Points>
+        requires std::same_as<Points, std::vector<image::PicturePoint>>
+    Group(int number, const Points& points)
+        : number(number)
+        , spots(points.begin(), points.end())
+    {
+    }
+    int number;
+    std::vector<Spot> spots;
+    std::optional<char> zurichClass;
 };
 
-// The same number and the same spots, coordinate for coordinate.
+// The same number, class and spots, coordinate for coordinate and area for
+// area.
 bool operator==(const Group& a, const Group& b);
+
+// A group's area: the sum of the areas of its spots that have one, MSH;
+// nothing when none has (spots placed by clicks only).
+std::optional<double> groupAreaMsh(const Group& group);
+
+// Whether a spot's area is one a measurement can hold: finite, 0 to
+// maxSpotAreaMsh.
+bool holdableArea(double areaMsh);
 
 // Whether a picture point is one a measurement can hold: both coordinates
 // finite and within maxCoordinate of the origin.
@@ -49,13 +105,13 @@ struct RemoveGroup {
 struct InsertSpot {
     int group = 1;
     std::size_t index = 0;
-    image::PicturePoint at;
+    Spot at;
 };
 struct RemoveSpot {
     int group = 1;
     std::size_t index = 0;
 };
-// Moves a spot to another place in the picture.
+// Moves a spot to another place in the picture; its area stays with it.
 struct MoveSpot {
     int group = 1;
     std::size_t index = 0;
@@ -70,7 +126,14 @@ struct TransferSpot {
     std::size_t toIndex = 0;
 };
 
-using Edit = std::variant<InsertGroup, RemoveGroup, InsertSpot, RemoveSpot, MoveSpot, TransferSpot>;
+// Gives a group a Zurich class (one of zurichClassLetters), or takes its
+// class away.
+struct SetGroupClass {
+    int group = 1;
+    std::optional<char> zurichClass;
+};
+
+using Edit = std::variant<InsertGroup, RemoveGroup, InsertSpot, RemoveSpot, MoveSpot, TransferSpot, SetGroupClass>;
 
 class Measurement {
 public:
@@ -100,6 +163,7 @@ private:
     Edit removeSpot(const RemoveSpot& e);
     Edit moveSpot(const MoveSpot& e);
     Edit transferSpot(const TransferSpot& e);
+    Edit setGroupClass(const SetGroupClass& e);
 
     Group& existingGroup(int number);
     // Where the group with this number is, or would go.

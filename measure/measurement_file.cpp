@@ -109,10 +109,19 @@ std::string measurementFileBytes(const MeasurementRecord& r)
         limb.push_back(pointJson(p));
     Json groups = Json::array();
     Json spots = Json::array();
+    // The area and the class only where there are some, so that a file
+    // measured by clicks alone reads as it always did.
     for (const Group& g : r.measurement.groups()) {
-        groups.push_back(Json{{"number", g.number}});
-        for (const image::PicturePoint& p : g.spots)
-            spots.push_back(Json{{"group", g.number}, {"x", p.x}, {"y", p.y}});
+        Json group{{"number", g.number}};
+        if (g.zurichClass)
+            group["class"] = std::string(1, *g.zurichClass);
+        groups.push_back(std::move(group));
+        for (const Spot& p : g.spots) {
+            Json spot{{"group", g.number}, {"x", p.x}, {"y", p.y}};
+            if (p.areaMsh)
+                spot["area_msh"] = *p.areaMsh;
+            spots.push_back(std::move(spot));
+        }
     }
     const Json file{
         {"format", formatName},
@@ -236,6 +245,8 @@ public:
                 throw damaged("neznámá " + field(pathOf(key)) + ".");
     }
 
+    bool has(std::string_view key) const { return value_.contains(key); }
+
     const Json& member(std::string_view key) const
     {
         const auto it = value_.find(key);
@@ -338,6 +349,25 @@ image::PicturePoint point(const Object& o, const std::string& path)
     return p;
 }
 
+// A spot's area in MSH: a number from 0 to the whole hemisphere.
+double area(const Object& o)
+{
+    const double msh = o.number("area_msh");
+    check(holdableArea(msh), field(o.pathOf("area_msh")) + " je mimo rozsah 0 až " +
+                                 std::to_string(static_cast<long>(maxSpotAreaMsh)) + " MSH.");
+    return msh;
+}
+
+// A group's class: one letter of zurichClassLetters.
+char zurichClass(const Object& o)
+{
+    const std::string letter = o.text("class");
+    check(letter.size() == 1 && validZurichClass(letter.front()),
+          field(o.pathOf("class")) + " není curyšská třída (" + inQuotes(letter) + "; známé třídy: " +
+              std::string(zurichClassLetters) + ").");
+    return letter.front();
+}
+
 // That the file is a measurement of this program, of the version it reads:
 // checked before anything else, so that another program's JSON and a newer
 // version's file are named as what they are.
@@ -417,23 +447,24 @@ void readGroups(const Object& top, MeasurementRecord& r)
     std::vector<int> placeOfNumber(maxGroupNumber + 1, -1);
     std::vector<Group> groups;
     for (std::size_t i = 0; i < groupList.size(); ++i) {
-        const Object g(groupList[i], indexed("groups", i), {"number"});
+        const Object g(groupList[i], indexed("groups", i), {"number", "class"});
         const int number = g.whole("number", 1, maxGroupNumber);
         if (placeOfNumber[static_cast<std::size_t>(number)] >= 0)
             throw damaged("skupina " + std::to_string(number) + " je v souboru dvakrát.");
         placeOfNumber[static_cast<std::size_t>(number)] = static_cast<int>(groups.size());
-        groups.push_back(Group{number, {}});
+        groups.push_back(Group{number, {}, g.has("class") ? std::optional(zurichClass(g)) : std::nullopt});
     }
     const Json& spotList = top.array("spots");
     for (std::size_t i = 0; i < spotList.size(); ++i) {
         const std::string path = indexed("spots", i);
-        const Object s(spotList[i], path, {"group", "x", "y"});
+        const Object s(spotList[i], path, {"group", "x", "y", "area_msh"});
         const int number = s.whole("group", 1, maxGroupNumber);
         const int place = placeOfNumber[static_cast<std::size_t>(number)];
         if (place < 0)
             throw damaged("skvrna " + inQuotes(path) + " patří ke skupině " + std::to_string(number) +
                           ", která v souboru není.");
-        groups[static_cast<std::size_t>(place)].spots.push_back(point(s, path));
+        groups[static_cast<std::size_t>(place)].spots.push_back(
+            Spot(point(s, path), s.has("area_msh") ? std::optional(area(s)) : std::nullopt));
     }
     // In the order of their numbers, each one then goes last.
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.number < b.number; });

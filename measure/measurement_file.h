@@ -41,7 +41,9 @@ inline constexpr std::size_t maxMeasurementFileBytes = 16 * 1024 * 1024;
 //   northDeg       where celestial north points in the picture as shown,
 //                  degrees counterclockwise from up, -360 to 360
 //   mirrored       whether the picture is mirrored
-//   measurement    the groups and their spots
+//   measurement    the groups and their spots, with each spot's area and
+//                  each group's class where they have one (written only
+//                  then, so that a file without them reads as before)
 //   writtenBy      the program and version that wrote the file, such as
 //                  "tarmelova-sit 1.0.0", as the file says; empty for a file
 //                  that does not say. Read only: a file is always written as

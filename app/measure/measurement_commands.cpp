@@ -15,27 +15,57 @@ MeasurementEdit::MeasurementEdit(SpotsTableModel& model, std::vector<measure::Ed
 {
 }
 
-void MeasurementEdit::applyAll()
+namespace {
+
+// Applies edits in turn, all or none, and returns what undoes them: each
+// edit's undoing, in the reverse order.
+std::vector<measure::Edit> applyInTurn(SpotsTableModel& model, const std::vector<measure::Edit>& edits)
 {
-    // Each edit's undoing, in the reverse order: what the next call
-    // applies.
     std::vector<measure::Edit> undoing;
     try {
-        for (const measure::Edit& edit : next_)
-            undoing.push_back(model_.apply(edit));
+        for (const measure::Edit& edit : edits)
+            undoing.push_back(model.apply(edit));
     } catch (const std::invalid_argument&) {
         // None or all: what was applied is undone.
         for (auto edit = undoing.rbegin(); edit != undoing.rend(); ++edit)
-            model_.apply(*edit);
+            model.apply(*edit);
         throw;
     }
     std::reverse(undoing.begin(), undoing.end());
-    next_ = std::move(undoing);
+    return undoing;
+}
+
+} // namespace
+
+void MeasurementEdit::applyAll()
+{
+    next_ = applyInTurn(model_, next_);
     changed_();
 }
 
 void MeasurementEdit::redo() { applyAll(); }
 void MeasurementEdit::undo() { applyAll(); }
+
+ProposalsChange::ProposalsChange(SpotsTableModel& model, std::vector<measure::Edit> edits,
+                                 std::vector<detect::Proposal> proposals, const QString& text,
+                                 std::function<void()> changed)
+    : QUndoCommand(text)
+    , model_(model)
+    , next_(std::move(edits))
+    , otherProposals_(std::move(proposals))
+    , changed_(std::move(changed))
+{
+}
+
+void ProposalsChange::redo() { swap(); }
+void ProposalsChange::undo() { swap(); }
+
+void ProposalsChange::swap()
+{
+    next_ = applyInTurn(model_, next_);
+    otherProposals_ = model_.replaceProposals(std::move(otherProposals_));
+    changed_();
+}
 
 MeasurementOpening::MeasurementOpening(SpotsTableModel& model, measure::Measurement measurement,
                                        SunPictureWindow& window, PictureChoices choices, const QString& text,

@@ -36,6 +36,28 @@ private:
     std::function<void()> changed_;
 };
 
+// A change of the proposals (the detector's groups offered in the table
+// and over the picture) with the edits it makes, as one step: found anew
+// (no edits), one or all accepted (the groups or spots they become), one
+// rejected (no edits). Redo applies the edits and puts `proposals` in
+// place of the model's; undo takes both back. The first redo throws
+// std::invalid_argument, changing nothing, when an edit does not fit.
+class ProposalsChange : public QUndoCommand {
+public:
+    ProposalsChange(SpotsTableModel& model, std::vector<measure::Edit> edits, std::vector<detect::Proposal> proposals,
+                    const QString& text, std::function<void()> changed);
+    void redo() override;
+    void undo() override;
+
+private:
+    void swap();
+
+    SpotsTableModel& model_;
+    std::vector<measure::Edit> next_;
+    std::vector<detect::Proposal> otherProposals_;
+    std::function<void()> changed_;
+};
+
 // A measurement file opened: its measurement in place of the one there,
 // and the window's choices that the file brings back (orientation, limb
 // points, a typed time) in place of the window's, as one step; undone,

@@ -1,5 +1,6 @@
 #include "measure/measuring_panel.h"
 
+#include "measure/class_delegate.h"
 #include "measure/measurement_storage.h"
 #include "measure/spots_table_model.h"
 #include "ui_measuring_panel.h"
@@ -48,6 +49,7 @@ MeasuringPanel::MeasuringPanel(SpotsTableModel* model, QUndoStack* undo, QWidget
     table->header()->setStretchLastSection(false);
     table->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setMinimumHeight(table->fontMetrics().height() * (tableRows + 2));
+    table->setItemDelegateForColumn(SpotsTableModel::classColumn, new ClassDelegate(table));
     // Every group shows its spots: a group is expanded as it comes.
     connect(model_, &QAbstractItemModel::rowsInserted, table, [table, model](const QModelIndex& parent, int first, int last) {
         if (!parent.isValid())
@@ -100,6 +102,12 @@ MeasuringPanel::MeasuringPanel(SpotsTableModel* model, QUndoStack* undo, QWidget
     }
     auto* del = new QShortcut(QKeySequence::Delete, table, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &MeasuringPanel::removeRequested);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* accept = new QShortcut(QKeySequence(key), table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(accept, &QShortcut::activated, this, &MeasuringPanel::acceptRequested);
+    }
+    connect(ui_->findSpots, &QPushButton::clicked, this, &MeasuringPanel::findRequested);
+    connect(ui_->acceptAll, &QPushButton::clicked, this, &MeasuringPanel::acceptAllRequested);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &MeasuringPanel::enableEditing);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &MeasuringPanel::enableEditing);
     connect(model_, &QAbstractItemModel::modelReset, this, &MeasuringPanel::enableEditing);
@@ -164,9 +172,10 @@ void MeasuringPanel::setReadOnly(bool readOnly)
 
 void MeasuringPanel::enableEditing()
 {
-    const int groups = model_->rowCount();
-    ui_->removeSelected->setEnabled(groups > 0 && !readOnly_);
-    ui_->moveToGroup->setEnabled(groups > 1 && !readOnly_);
+    const int rows = model_->rowCount();
+    ui_->removeSelected->setEnabled(rows > 0 && !readOnly_);
+    ui_->moveToGroup->setEnabled(rows > 1 && !model_->measurement().groups().empty() && !readOnly_);
+    ui_->acceptAll->setEnabled(!model_->proposals().empty() && !readOnly_);
 }
 
 std::optional<MeasuringPanel::Row> MeasuringPanel::selectedRow() const
@@ -174,7 +183,18 @@ std::optional<MeasuringPanel::Row> MeasuringPanel::selectedRow() const
     const QModelIndexList rows = ui_->spotsTable->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return Row{rows.front().data(SpotsTableModel::groupRole).toInt(), rows.front().data(SpotsTableModel::spotRole).toInt()};
+    return Row{rows.front().data(SpotsTableModel::groupRole).toInt(), rows.front().data(SpotsTableModel::spotRole).toInt(),
+               rows.front().data(SpotsTableModel::proposalRole).toBool()};
+}
+
+void MeasuringPanel::selectProposal(int number)
+{
+    const QModelIndex row = model_->proposalIndex(number);
+    if (!row.isValid())
+        return;
+    ui_->spotsTable->setCurrentIndex(row);
+    ui_->spotsTable->scrollTo(row);
+    ui_->spotsTable->setFocus(Qt::MouseFocusReason);
 }
 
 int MeasuringPanel::targetGroup() const { return ui_->targetGroup->currentData().toInt(); }

@@ -22,10 +22,12 @@ class MeasuringPanel : public QGroupBox {
     Q_OBJECT
 
 public:
-    // A row of the table: a group (spot -1) or one of its spots.
+    // A row of the table: a group (spot -1) or one of its spots, or a
+    // proposal (under the number it would take).
     struct Row {
         int group = 0;
         int spot = -1;
+        bool proposal = false;
     };
 
     // The panel with the table over `model`, and Undo and Redo of `undo`
@@ -53,6 +55,9 @@ public:
     int targetGroup() const;
     // Whether the log's groups of the last `days` days are drawn.
     void showEarlierGroups(bool shown, int days);
+    // Selects a proposal's row and puts the keys in the table, so that
+    // Enter and Delete act on it.
+    void selectProposal(int number);
 
 signals:
     void groupModeClicked(bool on);
@@ -61,6 +66,10 @@ signals:
     void selectionChanged();
     void removeRequested();
     void moveRequested();
+    // "Najít skvrny", "Přijmout vše", and Enter in the table.
+    void findRequested();
+    void acceptAllRequested();
+    void acceptRequested();
     // A file chosen for "Otevřít měření…", "Uložit měření…" and "Export
     // CSV…" (the positions' file).
     void openChosen(const QString& path);

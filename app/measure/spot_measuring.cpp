@@ -2,6 +2,7 @@
 
 #include "command/command_error.h"
 #include "command/error_box.h"
+#include "detect/spot_finding.h"
 #include "image/picture_canvas.h"
 #include "image/sun_picture_window.h"
 #include "measure/csv_export.h"
@@ -15,7 +16,10 @@
 #include "nearest_group.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUndoStack>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -23,6 +27,12 @@ SpotMeasuring::SpotMeasuring(SunPictureWindow* window)
     : QObject(window)
     , window_(window)
     , model_(new SpotsTableModel(this))
+    , proposalsLayer_(model_->proposals(),
+                      ProposalsLayer::Actions{
+                          [this] { return !readOnly() && !window_->helperActive(); },
+                          [this](int number) { chooseProposal(number); },
+                          [this](int number) { rejectProposal(number); },
+                      })
     , layer_(model_->measurement(),
              SpotsLayer::Actions{
                  [this] { return mode_ != Mode::none && !readOnly() && !window_->helperActive(); },
@@ -36,7 +46,11 @@ SpotMeasuring::SpotMeasuring(SunPictureWindow* window)
     , store_(measurementStore())
 {
     window_->addSection(panel_);
+    // Under the marks: a press on a mark, or one that places a spot, is
+    // theirs.
+    window_->canvas()->addLayer(&proposalsLayer_);
     window_->canvas()->addLayer(&layer_);
+    model_->setClassEditor([this](int group, std::optional<char> zurichClass) { setGroupClass(group, zurichClass); });
     connectControls();
     openStored();
     factsChanged();
@@ -56,6 +70,9 @@ void SpotMeasuring::connectControls()
     connect(panel_, &MeasuringPanel::selectionChanged, this, &SpotMeasuring::highlight);
     connect(panel_, &MeasuringPanel::removeRequested, this, &SpotMeasuring::removeSelected);
     connect(panel_, &MeasuringPanel::moveRequested, this, &SpotMeasuring::moveSelected);
+    connect(panel_, &MeasuringPanel::findRequested, this, &SpotMeasuring::findSpots);
+    connect(panel_, &MeasuringPanel::acceptAllRequested, this, &SpotMeasuring::acceptAllProposals);
+    connect(panel_, &MeasuringPanel::acceptRequested, this, &SpotMeasuring::acceptSelected);
     connect(panel_, &MeasuringPanel::openChosen, this,
             [this](const QString& path) { runFileCommand([&] { open(path); }, {}); });
     connect(panel_, &MeasuringPanel::saveChosen, this, [this](const QString& path) {
@@ -175,6 +192,128 @@ void SpotMeasuring::transferSpot(int from, std::size_t index, int to)
          QStringLiteral("skvrna do skupiny %1").arg(to));
 }
 
+void SpotMeasuring::findSpots()
+{
+    const std::optional<measure::SunInPicture>& sun = model_->sun();
+    if (!sun) {
+        window_->showHint(QStringLiteral("Bez času snímku a disku Slunce nelze skvrny hledat."));
+        return;
+    }
+    window_->showSection(panel_);
+    // On this thread, under a wait cursor: a 24-megapixel photo takes some
+    // 0.2 s, less than the window would spend keeping a worker in step with
+    // edits made meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SpotFinding found = ::findSpots(window_->picture(), *sun, measurement());
+    QGuiApplication::restoreOverrideCursor();
+    if (!found.proposals.empty() || !proposals().empty())
+        pushProposals({}, std::move(found.proposals), QStringLiteral("hledání skvrn"), -1);
+    window_->showHint(found.message);
+}
+
+std::vector<detect::Proposal> SpotMeasuring::proposalsWithout(int number) const
+{
+    std::vector<detect::Proposal> left = proposals();
+    std::erase_if(left, [number](const detect::Proposal& p) { return p.group.number == number; });
+    return left;
+}
+
+void SpotMeasuring::acceptProposal(int number)
+{
+    const detect::Proposal* p = model_->proposal(number);
+    if (!p)
+        return;
+    std::vector<measure::Edit> edits = detect::acceptingEdits(measurement(), {p});
+    if (edits.empty()) {
+        window_->showHint(QStringLiteral("Všech %1 čísel skupin je obsazeno: návrh nelze přijmout.")
+                              .arg(measure::maxGroupNumber));
+        return;
+    }
+    pushProposals(std::move(edits), proposalsWithout(number), QStringLiteral("přijetí návrhu %1").arg(number), number);
+}
+
+void SpotMeasuring::acceptProposalInto(int number, int group)
+{
+    const detect::Proposal* p = model_->proposal(number);
+    if (!p || !measurement().group(group))
+        return;
+    pushProposals(detect::acceptingInto(measurement(), *p, group), proposalsWithout(number),
+                  QStringLiteral("návrh %1 do skupiny %2").arg(number).arg(group), number);
+}
+
+void SpotMeasuring::rejectProposal(int number)
+{
+    if (!model_->proposal(number))
+        return;
+    pushProposals({}, proposalsWithout(number), QStringLiteral("odmítnutí návrhu %1").arg(number), number);
+}
+
+void SpotMeasuring::acceptAllProposals()
+{
+    if (proposals().empty())
+        return;
+    std::vector<const detect::Proposal*> all;
+    for (const detect::Proposal& p : proposals())
+        all.push_back(&p);
+    std::vector<measure::Edit> edits = detect::acceptingEdits(measurement(), all);
+    // Those that found no number left stay proposed.
+    std::vector<detect::Proposal> left(proposals().begin() + static_cast<std::ptrdiff_t>(edits.size()),
+                                       proposals().end());
+    pushProposals(std::move(edits), std::move(left), QStringLiteral("přijetí všech návrhů"));
+}
+
+void SpotMeasuring::setGroupClass(int group, std::optional<char> zurichClass)
+{
+    const measure::Group* g = measurement().group(group);
+    if (!g || g->zurichClass == zurichClass)
+        return;
+    push({measure::SetGroupClass{group, zurichClass}}, QStringLiteral("třída skupiny %1").arg(group));
+}
+
+void SpotMeasuring::pushProposals(std::vector<measure::Edit> edits, std::vector<detect::Proposal> left,
+                                  const QString& text, std::optional<int> chosen)
+{
+    if (readOnly())
+        return;
+    if (!fits(measurement(), edits)) {
+        window_->showHint(QStringLiteral("Tuto změnu nelze provést."));
+        return;
+    }
+    // The proposal that comes into the place of the one chosen, so that
+    // Enter and Delete go on through the list; -1 chooses the first.
+    std::optional<int> next;
+    if (chosen) {
+        const auto it = std::find_if(proposals().begin(), proposals().end(),
+                                     [&](const detect::Proposal& p) { return p.group.number == *chosen; });
+        const std::size_t place = it == proposals().end() ? 0 : static_cast<std::size_t>(it - proposals().begin());
+        if (!left.empty())
+            next = left[std::min(place, left.size() - 1)].group.number;
+    }
+    window_->showHint({});
+    undoStack_->push(new ProposalsChange(*model_, std::move(edits), std::move(left), text, [this] { changed(); }));
+    if (next)
+        chooseProposal(*next);
+}
+
+void SpotMeasuring::chooseProposal(int number)
+{
+    panel_->selectProposal(number);
+    window_->showHint(QStringLiteral("Návrh %1: Enter jej přijme jako skupinu, Delete (nebo pravé tlačítko na obrysu) "
+                                     "odmítne, „Přesunout do skupiny“ přidá jeho skvrny do zvolené skupiny.")
+                          .arg(number));
+    highlight();
+}
+
+void SpotMeasuring::acceptSelected()
+{
+    const std::optional<MeasuringPanel::Row> row = panel_->selectedRow();
+    if (!row || !row->proposal) {
+        window_->showHint(QStringLiteral("Vyberte v tabulce nebo na snímku návrh, který chcete přijmout."));
+        return;
+    }
+    acceptProposal(row->group);
+}
+
 void SpotMeasuring::undo() { undoStack_->undo(); }
 void SpotMeasuring::redo() { undoStack_->redo(); }
 
@@ -228,9 +367,11 @@ void SpotMeasuring::highlight()
     std::optional<int> lit;
     if (mode_ == Mode::spot)
         lit = spotGroup_ != 0 ? std::optional(spotGroup_) : proposedGroup_;
-    if (const std::optional<MeasuringPanel::Row> row = panel_->selectedRow(); !lit && row)
+    const std::optional<MeasuringPanel::Row> row = panel_->selectedRow();
+    if (!lit && row && !row->proposal)
         lit = row->group;
     layer_.setHighlighted(lit);
+    proposalsLayer_.setChosen(row && row->proposal ? std::optional(row->group) : std::nullopt);
     window_->canvas()->update();
 }
 
@@ -253,7 +394,9 @@ void SpotMeasuring::removeSelected()
         return;
     }
     window_->showHint({});
-    if (row->spot < 0)
+    if (row->proposal)
+        rejectProposal(row->group);
+    else if (row->spot < 0)
         removeGroup(row->group);
     else
         removeSpot(row->group, static_cast<std::size_t>(row->spot));
@@ -262,6 +405,14 @@ void SpotMeasuring::removeSelected()
 void SpotMeasuring::moveSelected()
 {
     const std::optional<MeasuringPanel::Row> row = panel_->selectedRow();
+    if (row && row->proposal) {
+        if (!measurement().group(panel_->targetGroup())) {
+            window_->showHint(QStringLiteral("Zvolte vedle tlačítka skupinu, do které návrh patří."));
+            return;
+        }
+        acceptProposalInto(row->group, panel_->targetGroup());
+        return;
+    }
     if (!row || row->spot < 0) {
         window_->showHint(QStringLiteral("Vyberte v tabulce skvrnu, kterou chcete přesunout do jiné skupiny."));
         return;

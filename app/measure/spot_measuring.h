@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detect/proposals_layer.h"
 #include "measure/spots_layer.h"
 #include "measure/spots_table_model.h"
 #include "measurement.h"
@@ -26,7 +27,10 @@ class SunPictureWindow;
 // the one nearest on the Sun); points are dragged, removed (right button,
 // or from the table) and moved to another group, a group left without
 // spots goes with its last one, Esc ends a mode, and every change can be
-// undone and redone.
+// undone and redone. "Najít skvrny" proposes the spots the detector finds
+// on the picture: each proposal is accepted (as a group of its own, or into
+// a group chosen), rejected, or all are accepted, each as one undoable
+// step; a group's class is chosen in the table.
 //
 // The parts it drives: the measurement in the table's model
 // (SpotsTableModel), which the panel's table (MeasuringPanel) and the marks
@@ -62,6 +66,19 @@ public:
     void removeSpot(int group, std::size_t index);
     void removeGroup(int number);
     void transferSpot(int from, std::size_t index, int to);
+    // "Najít skvrny": the proposals in place of any there (undoable, as the
+    // proposals they replace may have been worked on); a picture that is
+    // no white light, or one that overwhelms the detector, is said in the
+    // line under the picture, and nothing changes.
+    void findSpots();
+    // A proposal, by the number it would take: accepted as a group of its
+    // own (under that number, or the next free one), its spots put into a
+    // group of the measurement, or rejected; all accepted as one step.
+    void acceptProposal(int number);
+    void acceptProposalInto(int number, int group);
+    void rejectProposal(int number);
+    void acceptAllProposals();
+    void setGroupClass(int group, std::optional<char> zurichClass);
     void undo();
     void redo();
 
@@ -76,6 +93,7 @@ public:
     void exportCsv(const QString& positionsPath);
 
     const measure::Measurement& measurement() const { return model_->measurement(); }
+    const std::vector<detect::Proposal>& proposals() const { return model_->proposals(); }
     Mode mode() const { return mode_; }
     // The picture's measurement file in the data folder; empty when the
     // picture's checksum could not be taken.
@@ -92,6 +110,14 @@ private:
     void openStored();
     bool readOnly() const { return autosave_ && autosave_->readOnly(); }
     void push(std::vector<measure::Edit> edits, const QString& text);
+    // Edits with the proposals that are left after them, as one step; the
+    // proposal in the place of `chosen` (the next one) is chosen after.
+    void pushProposals(std::vector<measure::Edit> edits, std::vector<detect::Proposal> left, const QString& text,
+                       std::optional<int> chosen = std::nullopt);
+    // The proposals without the one that would take `number`.
+    std::vector<detect::Proposal> proposalsWithout(int number) const;
+    void chooseProposal(int number);
+    void acceptSelected();
     // After every change of the undo stack: shown and saved.
     void changed();
     void factsChanged();
@@ -108,6 +134,7 @@ private:
 
     SunPictureWindow* window_;
     SpotsTableModel* model_;
+    ProposalsLayer proposalsLayer_;
     SpotsLayer layer_;
     QUndoStack* undoStack_;
     MeasuringPanel* panel_;

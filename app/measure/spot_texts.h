@@ -15,6 +15,8 @@
 inline constexpr int shownAngleDecimals = 2;
 inline constexpr int shownRadiiDecimals = 3;
 inline constexpr int shownPositionAngleDecimals = 1;
+// Areas in millionths of the solar hemisphere, as the networks report them.
+inline constexpr int shownAreaDecimals = 0;
 
 // One line for the point under the mouse: "N12E46 · šířka +12,35° · CMD
 // −45,68° · Carr. 130,65° · r/R 0,742 · PA 77,1°".

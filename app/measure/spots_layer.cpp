@@ -42,7 +42,7 @@ void SpotsLayer::paint(QPainter& painter, const PictureCanvas& canvas)
         const QColor colour = lit ? highlightColour : markColour;
         for (std::size_t i = 0; i < group.spots.size(); ++i) {
             const bool moving = dragged_ && dragged_->group == group.number && dragged_->index == i;
-            const QPointF at = canvas.toWidget(moving ? draggedTo(group.spots[i]) : group.spots[i]);
+            const QPointF at = canvas.toWidget(moving ? draggedTo(group.spots[i]) : image::PicturePoint(group.spots[i]));
             // A dark ring under the coloured one, so that the mark shows on
             // the bright disk and on a dark spot alike.
             painter.setBrush(Qt::NoBrush);

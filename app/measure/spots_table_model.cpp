@@ -1,7 +1,10 @@
 #include "measure/spots_table_model.h"
 
+#include "command/czech_number.h"
 #include "location_text.h"
 #include "measure/spot_texts.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <utility>
@@ -15,10 +18,17 @@ namespace {
 // edit. Ids that differ in their low bits keep Qt's hash of persistent
 // indexes (the tree's expanded groups) spread: with one id for every group
 // row, closing a window with thousands of groups took minutes.
+// A proposal's row has the number it would take beyond proposalRowTag.
 constexpr quintptr groupRowTag = quintptr(1) << 20;
+constexpr quintptr proposalRowTag = quintptr(1) << 21;
 
 quintptr groupRowId(int number) { return groupRowTag + static_cast<quintptr>(number); }
-bool isGroupRow(const QModelIndex& index) { return index.internalId() >= groupRowTag; }
+quintptr proposalRowId(int number) { return proposalRowTag + static_cast<quintptr>(number); }
+bool isProposalRow(const QModelIndex& index) { return index.internalId() >= proposalRowTag; }
+bool isGroupRow(const QModelIndex& index) { return index.internalId() >= groupRowTag && !isProposalRow(index); }
+
+// The colour of the proposals' rows, a darker shade of their outlines'.
+const QColor proposalText(0, 120, 50);
 
 // "2 skvrny", Czech plural.
 QString spotsText(std::size_t n)
@@ -49,6 +59,11 @@ QString positionCell(const measure::SpotPosition& p, int column)
     return {};
 }
 
+QString areaText(const std::optional<double>& msh)
+{
+    return msh ? czechFixed(*msh, shownAreaDecimals) : QString();
+}
+
 } // namespace
 
 SpotsTableModel::SpotsTableModel(QObject* parent)
@@ -62,6 +77,49 @@ int SpotsTableModel::groupRow(int number) const
     const auto it = std::lower_bound(groups.begin(), groups.end(), number,
                                      [](const measure::Group& g, int n) { return g.number < n; });
     return static_cast<int>(it - groups.begin());
+}
+
+int SpotsTableModel::proposalRow(int number) const
+{
+    const auto it = std::find_if(proposals_.begin(), proposals_.end(),
+                                 [number](const detect::Proposal& p) { return p.group.number == number; });
+    return it == proposals_.end() ? -1 : static_cast<int>(measurement_.groups().size() + (it - proposals_.begin()));
+}
+
+const detect::Proposal* SpotsTableModel::proposal(int number) const
+{
+    const int row = proposalRow(number);
+    return row < 0 ? nullptr : &proposals_[static_cast<std::size_t>(row) - measurement_.groups().size()];
+}
+
+QModelIndex SpotsTableModel::proposalIndex(int number) const
+{
+    const int row = proposalRow(number);
+    return row < 0 ? QModelIndex() : createIndex(row, 0, proposalRowId(number));
+}
+
+std::vector<detect::Proposal> SpotsTableModel::replaceProposals(std::vector<detect::Proposal> proposals)
+{
+    // Told as the rows that go and come, so that the groups' rows keep
+    // their selection and expansion.
+    const int first = static_cast<int>(measurement_.groups().size());
+    std::vector<detect::Proposal> old;
+    if (!proposals_.empty()) {
+        beginRemoveRows({}, first, first + static_cast<int>(proposals_.size()) - 1);
+        old = std::exchange(proposals_, {});
+        endRemoveRows();
+    }
+    if (!proposals.empty()) {
+        beginInsertRows({}, first, first + static_cast<int>(proposals.size()) - 1);
+        proposals_ = std::move(proposals);
+        endInsertRows();
+    }
+    return old;
+}
+
+void SpotsTableModel::setClassEditor(std::function<void(int, std::optional<char>)> editor)
+{
+    classEditor_ = std::move(editor);
 }
 
 QModelIndex SpotsTableModel::groupIndex(int number) const
@@ -108,6 +166,10 @@ measure::Edit SpotsTableModel::apply(const measure::Edit& edit)
     } else if (const auto* e = std::get_if<measure::MoveSpot>(&edit)) {
         commit();
         groupChanged(e->group, e->index);
+    } else if (const auto* e = std::get_if<measure::SetGroupClass>(&edit)) {
+        commit();
+        const QModelIndex group = groupIndex(e->group);
+        emit dataChanged(group.siblingAtColumn(classColumn), group.siblingAtColumn(classColumn));
     } else if (const auto* e = std::get_if<measure::TransferSpot>(&edit)) {
         const int from = static_cast<int>(e->fromIndex);
         // Qt counts the destination before the row leaves; the edit after.
@@ -134,9 +196,10 @@ void SpotsTableModel::setSun(const std::optional<measure::SunInPicture>& sun)
 {
     sun_ = sun;
     const int groups = static_cast<int>(measurement_.groups().size());
-    if (groups == 0)
+    const int rows = groups + static_cast<int>(proposals_.size());
+    if (rows == 0)
         return;
-    emit dataChanged(index(0, latColumn), index(groups - 1, columns - 1));
+    emit dataChanged(index(0, latColumn), index(rows - 1, columns - 1));
     for (const measure::Group& g : measurement_.groups())
         if (!g.spots.empty())
             emit dataChanged(spotIndex(g.number, 0).siblingAtColumn(latColumn),
@@ -167,10 +230,14 @@ QModelIndex SpotsTableModel::index(int row, int column, const QModelIndex& paren
     if (row < 0 || column < 0 || column >= columns)
         return {};
     const std::vector<measure::Group>& groups = measurement_.groups();
-    if (!parent.isValid())
-        return row < static_cast<int>(groups.size())
-                   ? createIndex(row, column, groupRowId(groups[static_cast<std::size_t>(row)].number))
-                   : QModelIndex();
+    if (!parent.isValid()) {
+        const std::size_t r = static_cast<std::size_t>(row);
+        if (r < groups.size())
+            return createIndex(row, column, groupRowId(groups[r].number));
+        if (r < groups.size() + proposals_.size())
+            return createIndex(row, column, proposalRowId(proposals_[r - groups.size()].group.number));
+        return {};
+    }
     if (!isGroupRow(parent) || parent.row() >= static_cast<int>(groups.size()))
         return {};
     const measure::Group& group = groups[static_cast<std::size_t>(parent.row())];
@@ -181,7 +248,7 @@ QModelIndex SpotsTableModel::index(int row, int column, const QModelIndex& paren
 
 QModelIndex SpotsTableModel::parent(const QModelIndex& child) const
 {
-    if (!child.isValid() || isGroupRow(child))
+    if (!child.isValid() || isGroupRow(child) || isProposalRow(child))
         return {};
     const int number = static_cast<int>(child.internalId());
     return createIndex(groupRow(number), 0, groupRowId(number));
@@ -190,7 +257,7 @@ QModelIndex SpotsTableModel::parent(const QModelIndex& child) const
 int SpotsTableModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
-        return static_cast<int>(measurement_.groups().size());
+        return static_cast<int>(measurement_.groups().size() + proposals_.size());
     if (parent.column() != 0 || !isGroupRow(parent))
         return 0;
     return static_cast<int>(measurement_.groups()[static_cast<std::size_t>(parent.row())].spots.size());
@@ -202,6 +269,28 @@ QVariant SpotsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (isProposalRow(index)) {
+        const int number = static_cast<int>(index.internalId() - proposalRowTag);
+        switch (role) {
+        case groupRole:
+            return number;
+        case spotRole:
+            return -1;
+        case proposalRole:
+            return true;
+        case Qt::ForegroundRole:
+            return proposalText;
+        case Qt::ToolTipRole:
+            return QStringLiteral("Návrh: Enter jej přijme, Delete odmítne, „Přesunout do skupiny“ přidá jeho "
+                                  "skvrny do skupiny zvolené vedle. Třída je jen odhad podle vzhledu v bílém "
+                                  "světle.");
+        case Qt::DisplayRole:
+            return proposalCell(*proposal(number), index.column());
+        }
+        return {};
+    }
+    if (role == proposalRole)
+        return false;
     const bool groupRow = isGroupRow(index);
     const int number = static_cast<int>(groupRow ? index.internalId() - groupRowTag : index.internalId());
     const int spot = groupRow ? -1 : index.row();
@@ -209,9 +298,34 @@ QVariant SpotsTableModel::data(const QModelIndex& index, int role) const
         return number;
     if (role == spotRole)
         return spot;
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && !(role == Qt::EditRole && index.column() == classColumn))
         return {};
     return cell(*measurement_.group(number), spot, index.column());
+}
+
+Qt::ItemFlags SpotsTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (index.isValid() && isGroupRow(index) && index.column() == classColumn && classEditor_)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool SpotsTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !isGroupRow(index) || index.column() != classColumn ||
+        !classEditor_)
+        return false;
+    const QString text = value.toString().trimmed().toUpper();
+    std::optional<char> zurichClass;
+    if (!text.isEmpty()) {
+        if (text.size() != 1 || !measure::validZurichClass(text.front().toLatin1()))
+            return false;
+        zurichClass = text.front().toLatin1();
+    }
+    // The editor's edit comes back through apply(), which tells the views.
+    classEditor_(static_cast<int>(index.internalId() - groupRowTag), zurichClass);
+    return true;
 }
 
 QString SpotsTableModel::cell(const measure::Group& group, int spot, int column) const
@@ -219,6 +333,10 @@ QString SpotsTableModel::cell(const measure::Group& group, int spot, int column)
     if (spot >= 0) {
         if (column == nameColumn)
             return QStringLiteral("%1.%2").arg(group.number).arg(spot + 1);
+        if (column == areaColumn)
+            return areaText(group.spots[static_cast<std::size_t>(spot)].areaMsh);
+        if (column == classColumn)
+            return {};
         const std::optional<measure::SpotPosition> p =
             sun_ ? measure::spotPosition(*sun_, group.spots[static_cast<std::size_t>(spot)]) : std::nullopt;
         if (p)
@@ -231,10 +349,36 @@ QString SpotsTableModel::cell(const measure::Group& group, int spot, int column)
         const auto text = logNumbers_.find(group.number);
         return text == logNumbers_.end() ? QString() : text->second;
     }
-    // The group's own row: the mean position of its spots on the disk.
+    if (column == areaColumn)
+        return areaText(measure::groupAreaMsh(group));
+    if (column == classColumn)
+        return group.zurichClass ? QString(QChar::fromLatin1(*group.zurichClass)) : QString();
+    std::vector<image::PicturePoint> points(group.spots.begin(), group.spots.end());
+    return meanPositionCell(points, column);
+}
+
+QString SpotsTableModel::proposalCell(const detect::Proposal& proposal, int column) const
+{
+    switch (column) {
+    case nameColumn:
+        return QStringLiteral("návrh %1 (%2)").arg(proposal.group.number).arg(spotsText(proposal.spots.size()));
+    case areaColumn:
+        return areaText(proposal.group.areaMsh);
+    case classColumn:
+        return QString(QChar::fromLatin1(proposal.group.zurichClass));
+    }
+    std::vector<image::PicturePoint> points;
+    for (const detect::DetectedSpot& spot : proposal.spots)
+        points.push_back(spot.centre);
+    return meanPositionCell(points, column);
+}
+
+// A group's own row: the mean position of its spots on the disk.
+QString SpotsTableModel::meanPositionCell(const std::vector<image::PicturePoint>& points, int column) const
+{
     double latSum = 0.0, cmdSum = 0.0;
     int onDisk = 0;
-    for (const image::PicturePoint& point : group.spots)
+    for (const image::PicturePoint& point : points)
         if (const std::optional<measure::SpotPosition> p = sun_ ? measure::spotPosition(*sun_, point) : std::nullopt) {
             latSum += p->latDeg;
             cmdSum += p->cmdDeg;
@@ -261,7 +405,8 @@ QVariant SpotsTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DisplayRole) {
-        static const char* const names[columns] = {"Skupina", "Šířka", "CMD", "Carr.", "r/R", "PA", "Poloha", "Deník"};
+        static const char* const names[columns] = {"Skupina", "Šířka", "CMD",   "Carr.", "r/R",
+                                                   "PA",      "Poloha", "MSH",   "Třída", "Deník"};
         return QString::fromUtf8(names[section]);
     }
     if (role == Qt::ToolTipRole) {
@@ -273,6 +418,8 @@ QVariant SpotsTableModel::headerData(int section, Qt::Orientation orientation, i
             "Vzdálenost od středu disku v poloměrech disku",
             "Poziční úhel od světového severu přes východ",
             "",
+            "Plocha v milióntinách polokoule Slunce, opravená o zkrácení u okraje (jen u skvrn nalezených na snímku)",
+            "Curyšská třída skupiny; navržená podle vzhledu v bílém světle, lze ji změnit (dvojklik)",
             "Číslo skupiny navržené pro deník: shoda se skupinou minulých dní (se vzdáleností), nová skupina, "
             "nebo možný návrat skupiny po otočce Slunce",
         };

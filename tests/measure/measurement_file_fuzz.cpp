@@ -40,6 +40,15 @@ bool samePoints(const std::vector<image::PicturePoint>& a, const std::vector<ima
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), samePoint);
 }
 
+bool sameSpots(const std::vector<measure::Spot>& a, const std::vector<measure::Spot>& b)
+{
+    const auto sameSpot = [](const measure::Spot& p, const measure::Spot& q) {
+        return sameBits(p.x, q.x) && sameBits(p.y, q.y) && p.areaMsh.has_value() == q.areaMsh.has_value() &&
+               (!p.areaMsh || sameBits(*p.areaMsh, *q.areaMsh));
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSpot);
+}
+
 bool sameRecord(const measure::MeasurementRecord& a, const measure::MeasurementRecord& b)
 {
     const auto& g = a.measurement.groups();
@@ -51,7 +60,7 @@ bool sameRecord(const measure::MeasurementRecord& a, const measure::MeasurementR
            a.diskSource == b.diskSource && samePoints(a.limbPoints, b.limbPoints) && sameBits(a.northDeg, b.northDeg) &&
            a.mirrored == b.mirrored &&
            std::equal(g.begin(), g.end(), h.begin(), h.end(), [](const measure::Group& x, const measure::Group& y) {
-               return x.number == y.number && samePoints(x.spots, y.spots);
+               return x.number == y.number && x.zurichClass == y.zurichClass && sameSpots(x.spots, y.spots);
            });
 }
 

@@ -74,6 +74,15 @@ bool samePoints(const std::vector<PicturePoint>& a, const std::vector<PicturePoi
     return true;
 }
 
+bool sameSpots(const std::vector<Spot>& a, const std::vector<Spot>& b)
+{
+    const auto sameSpot = [](const Spot& p, const Spot& q) {
+        return sameBits(p.x, q.x) && sameBits(p.y, q.y) && p.areaMsh.has_value() == q.areaMsh.has_value() &&
+               (!p.areaMsh || sameBits(*p.areaMsh, *q.areaMsh));
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSpot);
+}
+
 // Every field, the doubles bit for bit (so that 0.0 and -0.0 differ).
 void expectSame(const MeasurementRecord& a, const MeasurementRecord& b)
 {
@@ -95,7 +104,8 @@ void expectSame(const MeasurementRecord& a, const MeasurementRecord& b)
     ASSERT_EQ(a.measurement.groups().size(), b.measurement.groups().size());
     for (std::size_t i = 0; i < a.measurement.groups().size(); ++i) {
         EXPECT_EQ(a.measurement.groups()[i].number, b.measurement.groups()[i].number);
-        EXPECT_TRUE(samePoints(a.measurement.groups()[i].spots, b.measurement.groups()[i].spots));
+        EXPECT_EQ(a.measurement.groups()[i].zurichClass, b.measurement.groups()[i].zurichClass);
+        EXPECT_TRUE(sameSpots(a.measurement.groups()[i].spots, b.measurement.groups()[i].spots));
     }
 }
 
@@ -190,6 +200,26 @@ std::string withText(const char* part, const char* field, const std::string& tex
     return bytes.replace(bytes.find("\"@\""), 3, text);
 }
 
+// Spots found on the picture keep their areas and groups their classes; a
+// measurement without them is written without them, as before they were
+// known, so that such files read and write as they always did.
+TEST(MeasurementFileTest, AreasAndClassesReadBackAndAreWrittenOnlyWhereThere)
+{
+    MeasurementRecord r = photoRecord();
+    r.measurement.apply(InsertGroup{Group{2, {Spot({300.5, 400.25}, 37.25), Spot({310.0, 402.0}, 1.0 / 3.0)}, 'D'}});
+    r.measurement.apply(InsertSpot{1, 2, Spot({1250.0, 995.0}, 0.0)});
+    r.measurement.apply(SetGroupClass{7, 'G'});
+    const std::string bytes = measurementFileBytes(r);
+    expectSame(readMeasurementFile(bytes, sha), r);
+    const Json file = Json::parse(bytes);
+    EXPECT_EQ(file["groups"][1], (Json{{"number", 2}, {"class", "D"}}));
+    EXPECT_EQ(file["spots"][0], (Json{{"group", 1}, {"x", 1234.5}, {"y", 987.0}}));
+
+    const std::string plain = measurementFileBytes(photoRecord());
+    EXPECT_EQ(plain.find("area_msh"), std::string::npos);
+    EXPECT_EQ(plain.find("class"), std::string::npos);
+}
+
 TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
 {
     const std::string whole = measurementFileBytes(photoRecord());
@@ -222,6 +252,18 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         {"the writing program as a number", edited([](Json& j) { j["program"] = 1; }), "„program“ není text"},
         {"a field twice", R"({"format": "tarmelova-sit-mereni", "format": "tarmelova-sit-mereni"})",
          "položka „format“ je v jednom objektu dvakrát"},
+        {"a negative area", edited([](Json& j) { j["spots"][0]["area_msh"] = -1.0; }),
+         "„spots[0].area_msh“ je mimo rozsah 0 až 1000000 MSH"},
+        {"an area beyond the hemisphere", edited([](Json& j) { j["spots"][0]["area_msh"] = 1.5e6; }),
+         "„spots[0].area_msh“ je mimo rozsah"},
+        {"an area as text", edited([](Json& j) { j["spots"][0]["area_msh"] = "12"; }),
+         "„spots[0].area_msh“ není číslo"},
+        {"a class that Zurich has not", edited([](Json& j) { j["groups"][0]["class"] = "I"; }),
+         "„groups[0].class“ není curyšská třída"},
+        {"a class of two letters", edited([](Json& j) { j["groups"][0]["class"] = "DK"; }),
+         "„groups[0].class“ není curyšská třída"},
+        {"a class in lower case", edited([](Json& j) { j["groups"][0]["class"] = "d"; }),
+         "„groups[0].class“ není curyšská třída"},
         {"radius 0", edited([](Json& j) { j["disk"]["radius"] = 0.0; }), "„disk.radius“ musí být větší než 0"},
         {"a centre beyond any picture", edited([](Json& j) { j["disk"]["cy"] = -2e6; }),
          "střed disku leží mimo rozsah"},

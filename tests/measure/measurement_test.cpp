@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,40 @@ TEST(MeasurementTest, EveryEditIsUndoneByWhatItReturnsAndRedoneByWhatTheUndoRetu
     }
 }
 
+// A spot's area goes where the spot goes, and comes back with its undoing;
+// a group's class is set, taken away and given back.
+TEST(MeasurementTest, AreasAndClassesStayWithTheirSpotsAndGroupsThroughEdits)
+{
+    Measurement m;
+    m.apply(InsertGroup{Group{1, {Spot({10, 20}, 12.5), Spot({30, 40}, 3.0)}, 'C'}});
+    m.apply(InsertGroup{Group{2, {{50, 60}}}});
+    const Measurement start = m;
+    const std::vector<Edit> session = {
+        MoveSpot{1, 0, {11, 21}},          TransferSpot{1, 0, 2, 1}, RemoveSpot{1, 0},
+        SetGroupClass{1, std::nullopt},    SetGroupClass{2, 'H'},    RemoveGroup{2},
+    };
+    std::vector<Edit> undoing;
+    for (const Edit& e : session)
+        undoing.push_back(m.apply(e));
+    EXPECT_EQ(m.groups().size(), 1u);
+    EXPECT_TRUE(m.groups()[0].spots.empty());
+    EXPECT_EQ(m.groups()[0].zurichClass, std::nullopt);
+    // Undone one by one: group 2 comes back with the moved spot's area and
+    // its class, then everything as it was.
+    for (std::size_t i = undoing.size(); i-- > 0;) {
+        m.apply(undoing[i]);
+        if (i == 5) {
+            ASSERT_TRUE(m.group(2));
+            EXPECT_EQ(m.group(2)->zurichClass, 'H');
+            EXPECT_EQ(m.group(2)->spots[1].areaMsh, 12.5);
+            EXPECT_EQ(m.group(2)->spots[1].x, 11);
+        }
+    }
+    EXPECT_EQ(m, start);
+    EXPECT_EQ(groupAreaMsh(*m.group(1)), 15.5);
+    EXPECT_EQ(groupAreaMsh(*m.group(2)), std::nullopt);
+}
+
 TEST(MeasurementTest, AnEditThatDoesNotFitIsRefusedAndChangesNothing)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -84,6 +119,10 @@ TEST(MeasurementTest, AnEditThatDoesNotFitIsRefusedAndChangesNothing)
     } rows[] = {
         {"a group number in use", InsertGroup{Group{3, {}}}},
         {"group number 0", InsertGroup{Group{0, {}}}},
+        {"a class that Zurich has not", SetGroupClass{1, 'I'}},
+        {"a class of no group", SetGroupClass{2, 'A'}},
+        {"a negative area", InsertSpot{1, 0, Spot({1, 2}, -1.0)}},
+        {"an area that is no number", InsertGroup{Group{2, {Spot({1, 2}, std::nan(""))}}}},
         {"a group number past the largest", InsertGroup{Group{maxGroupNumber + 1, {}}}},
         {"a new group with a spot that is not a number", InsertGroup{Group{2, {{1, 2}, {nan, 2}}}}},
         {"removing a group that is not there", RemoveGroup{2}},

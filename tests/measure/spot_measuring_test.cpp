@@ -11,6 +11,7 @@
 #include "measure/measuring_panel.h"
 #include "measure/spot_measuring.h"
 #include "measure/spot_texts.h"
+#include "measure/spots_table_model.h"
 #include "location_text.h"
 #include "measurement_file.h"
 #include "sun_pictures.h"
