@@ -21,15 +21,16 @@ double earthDistanceInSolarRadii(const ephemeris::SunOrientation& sun)
 }
 
 SunInPicture sunInPicture(const Disk& disk, const std::optional<FitsFrame>& frame, const SkyOrientation& sky,
-                          const ephemeris::SunOrientation& sun)
+                          const ephemeris::SunOrientation& sun, const std::optional<DiskCorrection>& correction)
 {
     const double earth = earthDistanceInSolarRadii(sun);
     if (!frame)
-        return {{disk, sun.b0, sun.p, sky.northDeg, sky.mirrored, earth}, sun.l0, sun.carringtonRotation};
+        return {{disk, sun.b0, sun.p, sky.northDeg, sky.mirrored, earth, correction}, sun.l0, sun.carringtonRotation};
     const double b0 = frame->b0Deg.value_or(sun.b0);
     const double distance = frame->distance && *frame->distance > 1.0 ? *frame->distance : earth;
     SunInPicture result{viewAlongAxis(disk, b0, sun.p, frame->axisDeg, frame->mirrored, distance), sun.l0,
                         sun.carringtonRotation};
+    result.view.correction = correction;
     if (frame->l0Deg) {
         const double l0 = std::fmod(std::fmod(*frame->l0Deg, 360.0) + 360.0, 360.0);
         result.l0Deg = l0;

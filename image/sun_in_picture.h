@@ -37,9 +37,11 @@ struct SunInPicture {
 // other values), otherwise from `sun`. The rotation number follows the
 // header's L0, as the nearest number with its fraction to that of `sun`.
 // Without a frame the picture is turned as `sky` says, and B0, P, L0 and
-// the distance are `sun`'s.
+// the distance are `sun`'s. A picture that shows the disk at an angle has
+// its correction (see disk_plane.h), and `disk` is the disk seen face on.
 SunInPicture sunInPicture(const Disk& disk, const std::optional<FitsFrame>& frame, const SkyOrientation& sky,
-                          const ephemeris::SunOrientation& sun);
+                          const ephemeris::SunOrientation& sun,
+                          const std::optional<DiskCorrection>& correction = std::nullopt);
 
 // The observer's distance in solar radii at the Earth's distance `sun.distanceAu`.
 double earthDistanceInSolarRadii(const ephemeris::SunOrientation& sun);

@@ -12,8 +12,8 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
     facts.time = pictureTime(picture, choices.givenTime, choices.cameraZone);
     facts.frame = frameOf(picture);
     if (choices.givenDisk)
-        facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt};
-    else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints))
+        facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt, std::nullopt};
+    else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints, picture.raster))
         facts.disk = fitted;
     else
         facts.disk = automatic;
@@ -26,6 +26,7 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
         return facts;
     }
     if (facts.disk)
-        facts.inPicture = image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.sun);
+        facts.inPicture = image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.sun,
+                                              image::correctionOf(*facts.disk));
     return facts;
 }
