@@ -69,10 +69,10 @@ std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> p
     return throughLimbPoints(points, nullptr);
 }
 
-std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> points, const Raster& picture)
+std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> points,
+                                                 const PictureBrightness& picture)
 {
-    const PictureBrightness brightness = PictureBrightness::viewOf(picture);
-    return throughLimbPoints(points, &brightness);
+    return throughLimbPoints(points, &picture);
 }
 
 std::optional<DiskCorrection> correctionOf(const PictureDisk& disk)

@@ -51,7 +51,8 @@ std::optional<PictureDisk> automaticDisk(const PictureBrightness& picture, const
 // picture, the ellipse's centre). Nothing for fewer than three points or
 // points on a line.
 std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> points);
-std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> points, const Raster& picture);
+std::optional<PictureDisk> diskThroughLimbPoints(std::span<const PicturePoint> points,
+                                                 const PictureBrightness& picture);
 
 // The correction of a disk whose limb is an ellipse; nothing for a circle.
 std::optional<DiskCorrection> correctionOf(const PictureDisk& disk);

@@ -48,6 +48,9 @@ constexpr const char* usage =
     "            own, as the window \"Snímek Slunce\" exports it\n"
     "prints: TIME <UT> SOURCE given|fits|exif\n"
     "        DISK <cx> <cy> <r> SOURCE given|fits|fit-photo|fit-drawing [RMS <px>]\n"
+    "             [ELLIPSE <a> <b> ANGLE <deg>]   (a limb seen as an ellipse: its\n"
+    "             semi-axes and the major axis' angle from the x axis towards y;\n"
+    "             cx cy r are then its centre and a, the disk seen face on)\n"
     "        AXIS <degrees>\n"
     "        B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
     "        and for each --at point, in their order:\n"
@@ -265,6 +268,9 @@ int main(int argc, char** argv)
         return refuse("no disk of the Sun found in the picture; give --disk CX,CY,R");
     if (facts.frame && (options.choices.sky.northDeg != 0.0 || options.choices.sky.mirrored))
         std::cerr << "sun-measure: warning: the picture's axes are the Sun's own; --north and --mirror are not used\n";
+    if (image::limbScattered(*facts.disk))
+        std::cerr << "sun-measure: warning: the limb points scatter about the fitted limb by "
+                  << fixed(*facts.disk->rmsPx, 3) << " px (RMS), more than 1 % of its radius\n";
     if (facts.time.cameraLocal)
         std::cerr << "sun-measure: note: the EXIF time has no offset and was taken as local time in "
                   << facts.time.zone.id().toStdString() << '\n';
@@ -279,6 +285,11 @@ int main(int argc, char** argv)
            " SOURCE " + diskSourceName(disk.source);
     if (disk.rmsPx)
         out += " RMS " + fixed(*disk.rmsPx, 3);
+    if (disk.ellipse) {
+        const image::Ellipse& e = disk.ellipse->ellipse;
+        const std::string angle = fixed(e.angleDeg, 4);
+        out += " ELLIPSE " + fixed(e.a, 3) + ' ' + fixed(e.b, 3) + " ANGLE " + (angle == "180.0000" ? "0.0000" : angle);
+    }
     out += '\n';
     out += "AXIS " + fixed(image::axisDirectionDeg(in.view), 4) + '\n';
     out += "B0 " + fixed(in.view.b0Deg, 4) + " P " + fixed(facts.sun->p, 4) + " L0 " + fixed(in.l0Deg, 4) + " CR " +
