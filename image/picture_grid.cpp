@@ -78,8 +78,13 @@ void addLine(std::vector<GridLine>& grid, const GridLine& line, std::vector<Poly
     grid.back().stretches = std::move(stretches);
 }
 
-// A meridian's label stands beyond its point at this latitude.
-constexpr double meridianLabelLatitude = 45.0;
+// A meridian's label stands beyond its point at this latitude, which puts
+// the labels within 30 degrees of the pole's direction on the limb; the
+// parallels are labelled up to this latitude, whose ends lie 40 degrees or
+// more from it, so that the two kinds of labels keep to their own parts of
+// the limb.
+constexpr double meridianLabelLatitude = 60.0;
+constexpr int lastLabelledParallel = 50;
 
 // The point of the limb seen from the disk's centre beyond a point of the
 // disk, in the picture seen face on and back.
@@ -131,6 +136,8 @@ std::vector<GridLabel> gridLabels(const PictureView& view, std::span<const GridL
         if (!line.labelled)
             continue;
         if (line.parallel) {
+            if (std::abs(line.degrees) > lastLabelledParallel)
+                continue;
             for (const Polyline& stretch : line.stretches) {
                 const PicturePoint a = stretch.front(), b = stretch.back();
                 if (std::hypot(a.x - b.x, a.y - b.y) < 1e-9 * view.disk.radius)

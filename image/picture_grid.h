@@ -55,13 +55,16 @@ struct GridLabel {
 
 // The labels of a grid's lines along the limb, most wanted first: the
 // equator's and the central meridian's, then the parallels' and the
-// meridians' by their distance from them. A parallel is labelled at both
-// ends of its visible stretch, where it meets the limb (a parallel seen all
-// round has none). A meridian is labelled where the limb is, seen from the
-// disk's centre, beyond its point at latitude 45 on the hemisphere tilted
-// towards the observer (the northern one for B0 = 0): meridians meet the
-// limb at the poles, or near one, where they crowd together, while at 45
-// degrees they stand apart in the order of their longitudes.
+// meridians' by their distance from them. A parallel up to 50 degrees is
+// labelled at both ends of its visible stretch, where it meets the limb (a
+// parallel seen all round has none). A meridian is labelled where the limb
+// is, seen from the disk's centre, beyond its point at latitude 60 on the
+// hemisphere tilted towards the observer (the northern one for B0 = 0):
+// meridians meet the limb at the poles, or near one, where they crowd
+// together, while at 60 degrees they stand apart in the order of their
+// longitudes, within 30 degrees of the pole's direction. So the meridians'
+// labels stand about the pole and the parallels' at the sides, 40 degrees
+// or more from it.
 std::vector<GridLabel> gridLabels(const PictureView& view, std::span<const GridLine> grid);
 
 // A label's cell to be set beside a point, outwards from the disk: any

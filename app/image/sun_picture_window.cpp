@@ -453,7 +453,7 @@ void SunPictureWindow::refresh()
     showDisk();
     showOrientation();
     grid_.setDisk(facts_.disk ? std::optional(facts_.disk->disk) : std::nullopt);
-    grid_.setView(facts_.inPicture ? std::optional(facts_.inPicture->view) : std::nullopt);
+    grid_.setView(facts_.inPicture);
     canvas_->update();
     emit factsChanged();
 }

@@ -129,8 +129,8 @@ TEST(PictureGridTest, LabelsStandOnTheLimbBesideTheirLines)
             ASSERT_TRUE(h);
             EXPECT_NEAR(h->latDeg, label.degrees, 1e-4);
         }
-        // Two ends for each parallel that meets the limb: all of them here.
-        EXPECT_EQ(parallels, 2 * row.parallels);
+        // Two ends for each parallel up to 50 degrees.
+        EXPECT_EQ(parallels, 2u * 11u); // -50 to 50
     }
 }
 
