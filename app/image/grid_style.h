@@ -11,7 +11,7 @@
 struct GridStyle {
     grid::GridLines lines;
     QColor colour = QColor(80, 230, 255);
-    int opacityPercent = 45;
+    int opacityPercent = 40;
     int lineWidth = 1; // window pixels; the equator and the central meridian one more
 };
 
