@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "grid_lines.h"
 
 #include <cstdint>
 #include <string>
@@ -22,18 +23,23 @@ struct DateGridOptions {
     std::int32_t lineFactor; // 0..10: line width as in the main grid
     std::int32_t diameterMm; // for the legend
     bool mirror;             // projection (east and west swapped) instead of direct view
+    GridLines lines = {};    // the spacing of the lines and the meridians' longitudes
 };
 
 // Draws the grid of heliographic latitude and longitude for one instant: the
-// disk's outline, the visible parts of the parallels every ten degrees from
-// -80 to 80 and of the meridians every ten degrees from -90 to 90 from the
-// central meridian, with a tick at every degree and degree labels; the Sun as
-// seen from the Earth with celestial north up and the axis turned by P; N, E,
-// S and W outside the limb, the ends of the axis marked at the limb, and a
-// legend below the disk. The metrics are the main grid's at print scale for
-// the options' resolution. The canvas's font size at entry is the labels'
-// size; it is restored, and the pen width set to 1, when the drawing
-// completes.
+// disk's outline, the visible parts of the parallels every spacing degrees
+// from -90 + spacing to 90 - spacing and of the meridians of
+// grid::meridians (every spacing degrees from -90 to 90 from the central
+// meridian, or at whole multiples of the spacing of Carrington longitude,
+// with the central meridian too), with a tick at every degree (of
+// Carrington longitude along the parallels of a Carrington grid) and degree
+// labels; the Sun as seen from the Earth with celestial north up and the
+// axis turned by P; N, E, S and W outside the limb, the ends of the axis
+// marked at the limb, and a legend below the disk. The metrics are the main
+// grid's at print scale for the options' resolution. The canvas's font size
+// at entry is the labels' size; it is restored, and the pen width set to 1,
+// when the drawing completes. Negative labels carry a true minus sign
+// (U+2212).
 void drawDateGrid(Canvas& canvas, const DateGridOptions& options);
 
 // Whether every pixel coordinate that drawDateGrid computes for this radius,

@@ -5,9 +5,9 @@
 
 namespace grid {
 
-std::vector<Meridian> meridians(const GridLines& lines, double l0Deg)
+std::vector<GridMeridian> meridians(const GridLines& lines, double l0Deg)
 {
-    std::vector<Meridian> result;
+    std::vector<GridMeridian> result;
     const int step = lines.spacingDeg;
     if (lines.longitudes == Longitudes::FromCentralMeridian) {
         for (int lon = -90; lon <= 90; lon += step)
@@ -21,7 +21,7 @@ std::vector<Meridian> meridians(const GridLines& lines, double l0Deg)
             result.push_back({static_cast<double>(from), carrington});
     }
     std::sort(result.begin(), result.end(),
-              [](const Meridian& a, const Meridian& b) { return a.fromCentralDeg < b.fromCentralDeg; });
+              [](const GridMeridian& a, const GridMeridian& b) { return a.fromCentralDeg < b.fromCentralDeg; });
     return result;
 }
 

@@ -33,7 +33,7 @@ struct GridLines {
 
 // A meridian of a grid: its longitude from the central meridian, -90 to 90,
 // and the degrees it is labelled with.
-struct Meridian {
+struct GridMeridian {
     double fromCentralDeg;
     int label;
 };
@@ -43,7 +43,7 @@ struct Meridian {
 // longitude l0Deg (0 to 360; used for Carrington longitudes only). A
 // Carrington meridian's longitude from the central meridian is computed as
 // label - l0 in long double, brought into -180 to 180.
-std::vector<Meridian> meridians(const GridLines& lines, double l0Deg);
+std::vector<GridMeridian> meridians(const GridLines& lines, double l0Deg);
 
 // Whether `degrees` is one of lineSpacings.
 bool isLineSpacing(int degrees);

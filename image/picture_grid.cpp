@@ -115,7 +115,7 @@ std::vector<GridLine> pictureGrid(const PictureView& view, const grid::GridLines
         const LinePoint along = [](double lat) { return Heliographic{lat, 0.0}; };
         addLine(grid, {false, 0, true, false, {}}, visibleStretches(view, along, -90.0, 90.0, sampleDeg));
     }
-    for (const grid::Meridian& m : grid::meridians(lines, l0Deg)) {
+    for (const grid::GridMeridian& m : grid::meridians(lines, l0Deg)) {
         const double lon = m.fromCentralDeg;
         const LinePoint along = [lon](double lat) { return Heliographic{lat, lon}; };
         addLine(grid, {false, m.label, !carrington && m.label == 0, true, {}},
