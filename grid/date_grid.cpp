@@ -91,24 +91,28 @@ private:
 
 // A parallel or a meridian: its image, where it is visible, and the half of
 // the tick it carries at a whole degree, if any.
+// A light grid's lines carry no ticks.
 struct Parallel {
     Arc arc;
     std::optional<Span> span;
-    const ParallelTicks& ticks;
+    const ParallelTicks* ticks;
 
-    std::optional<Pixel> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
+    std::optional<Pixel> tick(const Angle&, int degrees, bool) const
+    {
+        return ticks ? std::optional(ticks->at(degrees)) : std::nullopt;
+    }
 };
 
 struct Meridian {
     Arc arc;
     std::optional<Span> span;
-    long double tickLength;
+    std::optional<long double> tickLength;
 
     std::optional<Pixel> tick(const Angle& at, int degrees, bool inside) const
     {
-        if (std::abs(degrees) > lastTickedLatitude)
+        if (!tickLength || std::abs(degrees) > lastTickedLatitude)
             return std::nullopt;
-        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), tickLength);
+        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), *tickLength);
     }
 };
 
@@ -180,19 +184,21 @@ void drawLine(Canvas& canvas, const Line& line, const ShiftedDegrees& degrees)
 // The parallels from the top of the disk's label scale down, every spacing
 // degrees, with their vertices and ticks at whole degrees of the grid's
 // longitudes.
-void drawParallels(Canvas& canvas, const SunProjection& sun, long double tick, int spacing,
+void drawParallels(Canvas& canvas, const SunProjection& sun, std::optional<long double> tick, int spacing,
                    const ShiftedDegrees& longitudes)
 {
-    const ParallelTicks ticks(sun, tick, longitudes);
+    const std::optional<ParallelTicks> ticks =
+        tick ? std::optional<ParallelTicks>(std::in_place, sun, *tick, longitudes) : std::nullopt;
     for (int lat = 90 - spacing; lat > -90; lat -= spacing) {
         const Angle& a = wholeDegree(lat);
-        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks}, longitudes);
+        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks ? &*ticks : nullptr}, longitudes);
     }
 }
 
 // The meridians from east to west, each at its longitude from the central
 // meridian.
-void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick, const std::vector<long double>& lons)
+void drawMeridians(Canvas& canvas, const SunProjection& sun, std::optional<long double> tick,
+                   const std::vector<long double>& lons)
 {
     const ShiftedDegrees latitudes(0);
     for (const long double lon : lons) {
@@ -254,6 +260,40 @@ void drawDegreeLabels(Canvas& canvas, const SunProjection& sun, long double gap,
     }
 }
 
+// The grid's lines with their ticks, and its degree labels. A grid of
+// Carrington longitudes has its meridians and the whole degrees along its
+// parallels at whole Carrington longitudes, and the central meridian
+// besides.
+void drawGrid(Canvas& canvas, const SunProjection& sun, const Metrics& m, long double labelEm,
+              const DateGridOptions& options)
+{
+    const bool carrington = options.lines.longitudes == Longitudes::Carrington;
+    const std::vector<GridMeridian> meridians = grid::meridians(options.lines, options.view.l0Deg);
+    std::vector<long double> lons;
+    if (carrington)
+        lons.push_back(0);
+    for (const GridMeridian& meridian : meridians)
+        lons.push_back(meridian.fromCentralDeg);
+    const long double l0 = options.view.l0Deg;
+    const ShiftedDegrees longitudes(carrington ? floorl(l0) - l0 : 0);
+    drawParallels(canvas, sun, m.tick, options.lines.spacingDeg, longitudes);
+    drawMeridians(canvas, sun, m.tick, lons);
+    drawDegreeLabels(canvas, sun, m.off, labelEm, options.lines, meridians);
+}
+
+// The light grid of a sheet to sketch in: every 10 degrees from the central
+// meridian, one device pixel wide, without ticks or labels.
+void drawLightGrid(Canvas& canvas, const SunProjection& sun)
+{
+    constexpr int spacing = 10;
+    canvas.SetPenWidth(0);
+    drawParallels(canvas, sun, std::nullopt, spacing, ShiftedDegrees(0));
+    std::vector<long double> lons;
+    for (const GridMeridian& meridian : grid::meridians({spacing, Longitudes::FromCentralMeridian}, 0))
+        lons.push_back(meridian.fromCentralDeg);
+    drawMeridians(canvas, sun, std::nullopt, lons);
+}
+
 // Thin lines along the axis, as long as the main grid's and centred on the
 // limb, each drawn from the north end's side.
 void drawAxisMarks(Canvas& canvas, const SunProjection& sun, long double off)
@@ -306,27 +346,18 @@ void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
     const SunView& view = options.view;
     const SunProjection sun(view.b0Deg, view.pDeg, options.mirror, r,
                             {static_cast<long double>(r) + m.left, static_cast<long double>(r) + m.top});
-    // A grid of Carrington longitudes has its meridians and the whole
-    // degrees along its parallels at whole Carrington longitudes, and the
-    // central meridian besides.
-    const bool carrington = options.lines.longitudes == Longitudes::Carrington;
-    const std::vector<GridMeridian> meridians = grid::meridians(options.lines, view.l0Deg);
-    std::vector<long double> lons;
-    if (carrington)
-        lons.push_back(0);
-    for (const GridMeridian& meridian : meridians)
-        lons.push_back(meridian.fromCentralDeg);
-    const long double l0 = view.l0Deg;
-    const ShiftedDegrees longitudes(carrington ? floorl(l0) - l0 : 0);
-    drawParallels(canvas, sun, m.tick, options.lines.spacingDeg, longitudes);
-    drawMeridians(canvas, sun, m.tick, lons);
     const long double labelEm = emPixels(savedSize, options.resolution);
-    drawDegreeLabels(canvas, sun, m.off, labelEm, options.lines, meridians);
+    if (options.content == DateGridContent::Grid)
+        drawGrid(canvas, sun, m, labelEm, options);
+    else if (options.content == DateGridContent::LightGrid)
+        drawLightGrid(canvas, sun);
 
     canvas.SetPenWidth(pens.thin);
-    drawAxisMarks(canvas, sun, m.off);
     const Surroundings around = surroundings(r, m, labelEm, emPixels(3 * savedSize, options.resolution));
-    drawCompass(canvas, around, options.mirror);
+    if (options.content != DateGridContent::DiskOnly) {
+        drawAxisMarks(canvas, sun, m.off);
+        drawCompass(canvas, around, options.mirror);
+    }
     canvas.SetFontSize(3 * savedSize);
     drawLegend(canvas, around, options);
 

@@ -15,6 +15,15 @@ struct SunView {
     double l0Deg; // Carrington longitude of the disk centre
 };
 
+// What the drawing holds: the grid for reading positions, or a plain disk
+// to sketch in.
+enum class DateGridContent {
+    Grid,      // the lines at their spacing, with ticks and degree labels
+    LightGrid, // the lines every 10 degrees of the central meridian's longitude,
+               // one device pixel wide, without ticks or labels
+    DiskOnly,  // no lines, no axis marks and no letters
+};
+
 struct DateGridOptions {
     SunView view;
     std::string instant;     // the legend's date and time, e.g. "6. 3. 2026 0:00 UT"
@@ -24,6 +33,7 @@ struct DateGridOptions {
     std::int32_t diameterMm; // for the legend
     bool mirror;             // projection (east and west swapped) instead of direct view
     GridLines lines = {};    // the spacing of the lines and the meridians' longitudes
+    DateGridContent content = DateGridContent::Grid;
 };
 
 // Draws the grid of heliographic latitude and longitude for one instant: the
@@ -39,7 +49,8 @@ struct DateGridOptions {
 // grid's at print scale for the options' resolution. The canvas's font size
 // at entry is the labels' size; it is restored, and the pen width set to 1,
 // when the drawing completes. Negative labels carry a true minus sign
-// (U+2212).
+// (U+2212). A drawing of a plain disk (options.content) leaves out what its
+// content says; the outline and the legend are always drawn.
 void drawDateGrid(Canvas& canvas, const DateGridOptions& options);
 
 // Whether every pixel coordinate that drawDateGrid computes for this radius,

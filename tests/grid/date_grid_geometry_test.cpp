@@ -5,6 +5,7 @@
 // and for every spacing of the lines and Carrington longitudes.
 
 #include "date_grid.h"
+#include "date_grid_legend.h"
 #include "date_picture.h"
 #include "drawing_state.h"
 #include "sun_reference.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -171,6 +173,54 @@ TEST(DateGridLines, EveryChoiceOfLinesDrawsItsLinesWithinAPixel)
         const gridtest::MatchResult match =
             gridtest::matchLines(pic.strokes, gridtest::expectedLines(sun, row.choice), print600.tick, 1.0);
         EXPECT_EQ(match.error, "");
+    }
+}
+
+// A sheet to sketch in: with the light grid, the lines every 10 degrees one
+// device pixel wide and without ticks, then the axis marks and the letters;
+// with the disk alone, no line but the outline and no text but the legend.
+TEST(DateGridContent, APlainDiskDrawsALightGridOrNothingInIt)
+{
+    const View march{"", -7.25, -22.7, false};
+    constexpr std::int32_t radius = 2953;
+    for (const grid::DateGridContent content : {grid::DateGridContent::LightGrid, grid::DateGridContent::DiskOnly}) {
+        const bool light = content == grid::DateGridContent::LightGrid;
+        SCOPED_TRACE(light ? "light grid" : "disk alone");
+        grid::DateGridOptions options = optionsFor(march, radius, {15, true, l0});
+        options.content = content;
+        grid::TraceCanvas canvas(fontSize);
+        grid::drawDateGrid(canvas, options);
+        // The strokes drawn with the hairline pen, and the texts.
+        std::vector<gridtest::Stroke> strokes;
+        std::size_t texts = 0, strokeCalls = 0;
+        bool hairline = false;
+        for (std::size_t k = 0; k < canvas.calls().size(); ++k) {
+            const std::string& call = canvas.calls()[k];
+            if (call.rfind("PenWidth ", 0) == 0)
+                hairline = call == "PenWidth 0";
+            texts += call.rfind("TextOut ", 0) == 0;
+            if (call.rfind("MoveTo ", 0) != 0)
+                continue;
+            ++strokeCalls;
+            if (!hairline)
+                continue;
+            long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_EQ(std::sscanf(call.c_str(), "MoveTo %lld %lld", &x1, &y1), 2);
+            ASSERT_EQ(std::sscanf(canvas.calls()[k + 1].c_str(), "LineTo %lld %lld", &x2, &y2), 2);
+            strokes.push_back({{x1, y1}, {x2, y2}});
+        }
+        if (light) {
+            // Every 10 degrees whatever the spacing chosen for the grid.
+            const gridtest::MatchResult match = gridtest::matchLines(
+                strokes, gridtest::expectedLines(referenceFor(march, radius), {10, false, 0.0, false}), print600.tick,
+                1.0);
+            EXPECT_EQ(match.error, "");
+            EXPECT_EQ(strokeCalls, strokes.size() + 2); // and the two axis marks
+            EXPECT_EQ(texts, 4u + grid::legendLineCount);
+        } else {
+            EXPECT_EQ(strokeCalls, 0u);
+            EXPECT_EQ(texts, std::size_t{grid::legendLineCount});
+        }
     }
 }
 

@@ -159,7 +159,8 @@ std::vector<ExpectedLine> expectedLines(const SunReference& sun, const LineChoic
     for (int lat = 90 - choice.spacing; lat > -90; lat -= choice.spacing) {
         ExpectedLine line = buildLine(
             "parallel " + std::to_string(lat), [&](double lon) { return sun.canvas(lat, lon + shift); },
-            [&](double lon) { return sun.depth(lat, lon + shift); }, -180, 180, true, [](int) { return true; });
+            [&](double lon) { return sun.depth(lat, lon + shift); }, -180, 180, true,
+            [&](int) { return choice.ticks; });
         if (!line.vertices.empty())
             lines.push_back(std::move(line));
     }
@@ -171,7 +172,7 @@ std::vector<ExpectedLine> expectedLines(const SunReference& sun, const LineChoic
         lines.push_back(buildLine(
             "meridian " + std::to_string(m.label) + (choice.carrington && lon == 0 ? " (central)" : ""),
             [&](double lat) { return sun.canvas(lat, lon); }, [&](double lat) { return sun.depth(lat, lon); }, -90,
-            90, false, [](int lat) { return std::abs(lat) <= 80; }));
+            90, false, [&](int lat) { return choice.ticks && std::abs(lat) <= 80; }));
     }
     return lines;
 }

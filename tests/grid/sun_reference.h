@@ -61,6 +61,7 @@ struct LineChoice {
     int spacing = 10;
     bool carrington = false;
     double l0 = 0.0;
+    bool ticks = true; // false for the light grid of a sheet to sketch in
 };
 
 // A meridian of the grid: its longitude from the central meridian and its
