@@ -24,7 +24,7 @@ constexpr int screenDpi = 96;
 // drawing has it; on paper at 600 dpi.
 grid::DateGridOptions dateOptions(std::int32_t radius, std::int32_t resolution)
 {
-    return {{-7.25, -22.7, 123.45}, "2026-03-06 00:00 UT", radius, resolution, lineIndex + 1, 250, false, {}};
+    return {{-7.25, -22.7, 123.45}, "2026-03-06 00:00 UT", radius, resolution, lineIndex + 1, 250, false};
 }
 grid::DateGridOptions dateScreen() { return dateOptions(500, screenDpi); }
 grid::DateGridOptions datePrint() { return dateOptions(2953, printDpi); }

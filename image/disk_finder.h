@@ -25,7 +25,7 @@ struct FoundDisk {
     int limbPoints;   // how many limb points the circle was fitted to
     // A limb that is an ellipse, and not a circle: `disk` is then its centre
     // and major semi-axis, and rmsPx the points' scatter about the ellipse.
-    std::optional<Ellipse> ellipse;
+    std::optional<Ellipse> ellipse = {};
 };
 
 // Finds the Sun's disk in a picture, choosing by the picture whether it is a

@@ -32,7 +32,7 @@ struct PictureDisk {
     // or the ellipse, pixels; for a fitted disk only.
     std::optional<double> rmsPx;
     // A limb that is an ellipse, and the point that shows the disk's centre.
-    std::optional<LimbEllipse> ellipse;
+    std::optional<LimbEllipse> ellipse = {};
 };
 
 // The disk as a FITS header with helioprojective axes defines it, when it

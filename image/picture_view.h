@@ -92,21 +92,13 @@ inline constexpr double meanEarthDistance = 215.03;
 //             seen face on, and every point is mapped between the two;
 //             nothing for a picture that shows the disk as a circle
 struct PictureView {
-    PictureView() = default;
-    PictureView(const Disk& disk, double b0Deg, double pDeg, double northDeg, bool mirrored,
-                double distance = meanEarthDistance, const std::optional<DiskCorrection>& correction = std::nullopt)
-        : disk(disk), b0Deg(b0Deg), pDeg(pDeg), northDeg(northDeg), mirrored(mirrored), distance(distance),
-          correction(correction)
-    {
-    }
-
     Disk disk;
     double b0Deg = 0.0;
     double pDeg = 0.0;
     double northDeg = 0.0;
     bool mirrored = false;
     double distance = meanEarthDistance;
-    std::optional<DiskCorrection> correction;
+    std::optional<DiskCorrection> correction = {};
 };
 
 // The view of a picture whose axes are the Sun's own, as a FITS file with

@@ -12,7 +12,7 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
     facts.time = pictureTime(picture, choices.givenTime, choices.cameraZone);
     facts.frame = frameOf(picture);
     if (choices.givenDisk)
-        facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt, std::nullopt};
+        facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt};
     else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints, picture.raster))
         facts.disk = fitted;
     else

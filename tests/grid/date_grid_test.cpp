@@ -24,7 +24,7 @@ using gridtest::DatePicture;
 
 grid::DateGridOptions options(std::int32_t radius, std::int32_t resolution, std::int32_t lineFactor)
 {
-    return {{-7.25, -22.7, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, lineFactor, 250, false, {}};
+    return {{-7.25, -22.7, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, lineFactor, 250, false};
 }
 
 gridtest::DateReadResult drawAndRead(const grid::DateGridOptions& o, int fontSize)
