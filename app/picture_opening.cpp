@@ -1,7 +1,9 @@
 #include "picture_opening.h"
 
+#include "command/command_error.h"
 #include "command/error_box.h"
 #include "image/picture_file.h"
+#include "image/picture_loading.h"
 #include "image/sun_picture_window.h"
 #include "measure/spot_measuring.h"
 #include "picture_error.h"
@@ -56,19 +58,28 @@ private:
 
 SunPictureWindow* openSunPictureWindow(const QString& path, QWidget* parent)
 {
-    OpenedPicture picture;
+    std::optional<OpenedPicture> picture;
     {
         // Reading a large picture and finding its disk take a moment.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            picture = openPicture(path);
+            picture = openPictureAnswering(path, parent);
         } catch (const image::PictureError& e) {
             QGuiApplication::restoreOverrideCursor();
             showError(parent, pictureErrorText(path, QString::fromUtf8(e.what())));
             return nullptr;
+        } catch (const CommandError& e) {
+            // A module that reading pictures needs is missing.
+            QGuiApplication::restoreOverrideCursor();
+            showError(parent, e.message());
+            return nullptr;
+        }
+        if (!picture) { // cancelled
+            QGuiApplication::restoreOverrideCursor();
+            return nullptr;
         }
     }
-    auto* window = new SunPictureWindow(std::move(picture), parent);
+    auto* window = new SunPictureWindow(std::move(*picture), parent);
     new SpotMeasuring(window);
     QGuiApplication::restoreOverrideCursor();
     acceptPictureDrops(window, parent);

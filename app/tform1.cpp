@@ -9,6 +9,8 @@
 #include "export/save_command.h"
 #include "picture_opening.h"
 #include "kresli.h"
+#include "logbook/logbook_settings.h"
+#include "logbook/logbook_window.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"
 #include "paint/fonts.h"
@@ -263,7 +265,7 @@ void TForm1::tiskClick()
     // The state keeps the resolution printed at until the key "w" or the
     // next print sets it again; a print that ends without a page changes
     // nothing.
-    if (const auto resolution = printing_.print(this, paperLayout()))
+    if (const auto resolution = printing_.print(this, paperLayout(), mainWindowPrintTexts()))
         state_.resolution = *resolution;
 }
 
@@ -286,6 +288,8 @@ void TForm1::datumClick()
     connect(&dialog, &SunPositionDialog::sheetSetChosen, this, [&](const QDateTime& t) { sheetsInstant = t; });
     bool pictureChosen = false;
     connect(&dialog, &SunPositionDialog::pictureChosen, this, [&] { pictureChosen = true; });
+    std::optional<QDateTime> logbookInstant;
+    connect(&dialog, &SunPositionDialog::logbookChosen, this, [&](const QDateTime& t) { logbookInstant = t; });
     dialog.exec();
     if (gridInstant)
         openDateGrid(*gridInstant);
@@ -293,6 +297,26 @@ void TForm1::datumClick()
         openSheetSet(*sheetsInstant);
     if (pictureChosen)
         openPictureClick();
+    if (logbookInstant)
+        openLogbook(*logbookInstant);
+}
+
+LogbookWindow* TForm1::openLogbook(const QDateTime& instant)
+{
+    const QDate date = instant.toUTC().date();
+    const logbook::Month month{date.year(), date.month()};
+    auto* window = findChild<LogbookWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window) {
+        window->setMonth(month);
+    } else {
+        window = new LogbookWindow(logbookFilePath(), month, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        acceptPictureDrops(window, this);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 DateGridWindow* TForm1::openDateGrid(const QDateTime& instant)
@@ -352,5 +376,5 @@ PaperLayout TForm1::paperLayout() const
 
 void TForm1::printOn(QPrinter& printer)
 {
-    state_.resolution = printPage(printer, paperLayout());
+    state_.resolution = printPage(printer, paperLayout(), mainWindowPrintTexts());
 }

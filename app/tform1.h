@@ -10,6 +10,7 @@
 #include <functional>
 
 class DateGridWindow;
+class LogbookWindow;
 class QButtonGroup;
 class QComboBox;
 class QDateTime;
@@ -61,6 +62,9 @@ public:
     void openSheetSet(const QDateTime& instant);
     // Asks for a picture file and opens it in a window "Snímek Slunce".
     void openPictureClick();
+    // Opens the window "Deník pozorování" at the month of an instant (UT),
+    // or raises it at that month when it is open already.
+    LogbookWindow* openLogbook(const QDateTime& instant);
     // Opens a picture file in a window "Snímek Slunce"; a file that cannot
     // be opened is reported in the error box. Pictures dropped on this
     // window and on the windows it opens are opened so too.

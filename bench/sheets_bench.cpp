@@ -51,7 +51,8 @@ void timeWriting(benchmark::State& bm, const Write& write)
 }
 
 // The whole year as one set, its layout included. Wall-clock time and the
-// process's processor time, as the set is drawn on two threads.
+// process's processor time, as the set is drawn on as many threads as the
+// computer has cores.
 void BM_SheetSet(benchmark::State& bm)
 {
     const SheetSetRequest set = sheetsFrom(firstDay, static_cast<int>(bm.range(0)));

@@ -30,10 +30,25 @@ struct RotationCoefficients {
     double b = 0.0;
     double c = 0.0;
 };
+
+// A law's coefficients.
+//
+// Given:
+//   law  RotationLaw  one of the laws above
+//
+// Returned (function value):
+//   A, B and C in degrees a day (sidereal), those given in microradians a
+//   second converted as above
 RotationCoefficients rotationCoefficients(RotationLaw law);
 
-// The sidereal rate of a law at a heliographic latitude (degrees), degrees
-// a day.
+// A law's sidereal rotation rate at a latitude.
+//
+// Given:
+//   law     RotationLaw  the law
+//   latDeg  double       heliographic latitude, degrees
+//
+// Returned (function value):
+//   omega = A + B sin^2(lat) + C sin^4(lat), degrees a day (sidereal)
 double siderealRotationRate(RotationLaw law, double latDeg);
 
 // The laws with their names as the tools take them: newton-nunn, howard,
@@ -42,10 +57,22 @@ struct NamedRotationLaw {
     std::string_view name;
     RotationLaw law;
 };
+
+// The one table of the laws' names.
+//
+// Returned (function value):
+//   every law with its name, in the order above; the tools' usage and
+//   rotationLawNamed read it
 std::span<const NamedRotationLaw> rotationLaws();
 
-// The law of a name from rotationLaws(), exactly as written; nothing for
-// any other text.
+// The law of a name.
+//
+// Given:
+//   name  text  a name from rotationLaws(), exactly as written (case
+//               counts)
+//
+// Returned (function value):
+//   the law; nothing for any other text
 std::optional<RotationLaw> rotationLawNamed(std::string_view name);
 
 // A feature of the Sun's surface as the Earth sees it at an instant:

@@ -217,4 +217,39 @@ SunOrientation sunOrientation(const UtcInstant& utc)
     return sun;
 }
 
+HeliographicPosition stonyhurstOfEclipticJ2000(const UtcInstant& utc, double x, double y, double z)
+{
+    const TerrestrialTime tt = terrestrialTime(utc);
+    const Earth earth = earthAt(tt);
+    const Vector pole = solarNorthPole();
+    double toEcliptic[3][3];
+    eraEcm06(ERFA_DJ00, 0.0, toEcliptic);
+    const double metresPerAu = ERFA_DAU;
+    double ecliptic[3] = {x / metresPerAu, y / metresPerAu, z / metresPerAu};
+    Vector observer;
+    eraTrxp(toEcliptic, ecliptic, observer.v);
+
+    // Stonyhurst axes: z the Sun's pole, x the Earth's direction in the
+    // Sun's equator, y completing them.
+    Vector towardsEarth;
+    const double along = dot(earth.position, pole);
+    for (int i = 0; i < 3; ++i)
+        towardsEarth.v[i] = earth.position.v[i] - along * pole.v[i];
+    const Vector xAxis = unitVector(towardsEarth);
+    Vector yAxis;
+    eraPxp(const_cast<double*>(pole.v), const_cast<double*>(xAxis.v), yAxis.v);
+
+    HeliographicPosition position;
+    position.distanceAu = std::sqrt(dot(observer, observer));
+    position.lonDeg = degrees(std::atan2(dot(observer, yAxis), dot(observer, xAxis)));
+    position.latDeg = degrees(std::asin(dot(observer, pole) / position.distanceAu));
+    return position;
+}
+
+double observerCarringtonLongitude(const SunOrientation& earth, const HeliographicPosition& observer)
+{
+    const double laterDays = (observer.distanceAu - earth.distanceAu) * ERFA_AULT / ERFA_DAYSEC;
+    return normalizedDegrees(earth.l0 + observer.lonDeg + carringtonRate * laterDays);
+}
+
 } // namespace ephemeris

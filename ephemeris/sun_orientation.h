@@ -80,20 +80,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The Sun's orientation at an instant in UTC.
+// The Sun's orientation at an instant.
 //
-// The model: the Earth's heliocentric position from ERFA's eraEpv00 in
-// ICRS axes (TDB taken as TT); the Sun's north pole at right ascension
-// 286.13 degrees, declination 63.87 degrees and the prime meridian at
-// W = 84.176 + 14.1844 d degrees from the node of the Sun's equator on the
-// ICRS equator (the IAU's rotation elements; d in days from J2000.0 TT, less
-// the light travel time from the Sun's nearest surface point to the Earth).
-// b0 and l0 come from the geometric direction of the Earth; p from the
-// apparent place of the Sun (corrected for the aberration of the Earth's
-// motion) against the true equator of date (ERFA's IAU 2006/2000A
-// bias-precession-nutation).
+// Given:
+//   utc  UtcInstant  the instant in UTC (leap seconds from ERFA's table)
 //
-// Throws EphemerisError for an instant that ERFA refuses.
+// Returned (function value):
+//   B0, P, L0 (degrees), the Carrington rotation number and the distance
+//   (au), with dubiousYear set where ERFA cannot vouch for the date
+//   (SunOrientation, above, gives ranges and accuracy)
+//
+// Notes:
+// 1) The model: the Earth's heliocentric position from ERFA's eraEpv00 in
+//    ICRS axes (TDB taken as TT); the Sun's north pole at right ascension
+//    286.13 degrees, declination 63.87 degrees and the prime meridian at
+//    W = 84.176 + 14.1844 d degrees from the node of the Sun's equator on
+//    the ICRS equator (the IAU's rotation elements; d in days from J2000.0
+//    TT, less the light travel time from the Sun's nearest surface point to
+//    the Earth). b0 and l0 come from the geometric direction of the Earth;
+//    p from the apparent place of the Sun (corrected for the aberration of
+//    the Earth's motion) against the true equator of date (ERFA's IAU
+//    2006/2000A bias-precession-nutation).
+// 2) Throws EphemerisError for an instant that ERFA refuses (a field out of
+//    range, a day past the month's end, a 60th second on a day without a
+//    leap second).
 SunOrientation sunOrientation(const UtcInstant& utc);
 
 // The Sun's heliographic frame seen from the Earth's centre at an instant:
@@ -123,13 +133,80 @@ struct SunFrame {
     bool dubiousYear = false;
 };
 
-// The Sun's frame at an instant in UTC. Throws EphemerisError for an instant
-// that ERFA refuses.
+// The Sun's frame at an instant.
+//
+// Given:
+//   utc  UtcInstant  the instant in UTC
+//
+// Returned (function value):
+//   the instant in TT, B0, L0, the Earth's longitude in the Sun's equator
+//   (degrees) and the distance (au), as SunFrame above
+//
+// Notes:
+//   The same model and values as sunOrientation, without P. Throws
+//   EphemerisError for an instant that ERFA refuses.
 SunFrame sunFrame(const UtcInstant& utc);
 
-// The Carrington longitude of a point of the disk at a frame's instant: L0
-// plus its longitude from the central meridian (degrees, positive west),
-// brought into 0 <= value < 360.
+// The Carrington longitude of a point of the disk.
+//
+// Given:
+//   frame   SunFrame  the Sun's frame at the instant
+//   cmdDeg  double    the point's longitude from the central meridian,
+//                     degrees, positive west
+//
+// Returned (function value):
+//   L0 + cmdDeg, degrees, brought into 0 <= value < 360
 double carringtonLongitude(const SunFrame& frame, double cmdDeg);
+
+// An observer's position in heliographic coordinates: longitude and
+// latitude in degrees (Stonyhurst: longitude from the central meridian seen
+// from the Earth's centre, in the sense of Carrington longitude), and the
+// distance from the Sun's centre in au.
+struct HeliographicPosition {
+    double lonDeg = 0.0;
+    double latDeg = 0.0;
+    double distanceAu = 0.0;
+};
+
+// The Stonyhurst position of an observer given in heliocentric mean
+// ecliptic coordinates of the equinox J2000.0 (a FITS header's HAEX_OBS,
+// HAEY_OBS and HAEZ_OBS, as Astropy's HeliocentricMeanEcliptic frame takes
+// them).
+//
+// Given:
+//   utc            the instant of the position
+//   x, y, z        the observer's position, metres
+//
+// Returned:
+//   its longitude and latitude against the Sun's equator (the pole of
+//   sunOrientation's model) and the Earth's direction at the instant (ERFA's
+//   eraEpv00), geometric, and its distance; the ecliptic taken to ICRS axes
+//   by the transpose of ERFA's eraEcm06 at J2000.0 (IAU 2006)
+//
+// Notes:
+//   Throws EphemerisError for an instant that ERFA refuses. Agrees with
+//   SunPy's HeliographicStonyhurst frame to 1e-5 degree.
+HeliographicPosition stonyhurstOfEclipticJ2000(const UtcInstant& utc, double x, double y, double z);
+
+// The Carrington longitude of the centre of the disk as an observer away
+// from the Earth sees it (a spacecraft's picture).
+//
+// Given:
+//   earth      the orientation from the Earth at the instant
+//              (sunOrientation)
+//   observer   the observer's Stonyhurst position (a FITS header's HGLN_OBS,
+//              HGLT_OBS and DSUN_OBS, or stonyhurstOfEclipticJ2000)
+//
+// Returned:
+//   0 <= l0 < 360, degrees: the Earth's l0 turned by the observer's
+//   longitude, the prime meridian taken at the time the light seen by the
+//   observer left the Sun (the Earth's light travel time and the observer's
+//   differ by the difference of their distances), as SunPy's
+//   HeliographicCarrington frame with the observer takes it.
+//
+// Notes:
+//   The observer's B0 is its latitude itself. Accuracy: that of `earth.l0`;
+//   0.01 au of distance moves l0 by 0.0008 degree.
+double observerCarringtonLongitude(const SunOrientation& earth, const HeliographicPosition& observer);
 
 } // namespace ephemeris

@@ -3,7 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
-#include <sstream>
+#include <charconv>
 #include <string>
 
 namespace ephemeris {
@@ -13,15 +13,18 @@ namespace {
 // What eraDtf2d's negative status says is wrong with the fields.
 std::string refusal(int status, const UtcInstant& utc)
 {
-    std::ostringstream second;
-    second << utc.second;
+    // The second as its shortest decimal text, with a point whatever the
+    // locale.
+    char second[32];
+    const auto [end, ec] = std::to_chars(second, second + sizeof second, utc.second);
+    const std::string secondText = ec == std::errc() ? std::string(second, end) : std::string("?");
     switch (status) {
     case -1: return "year " + std::to_string(utc.year) + " is outside ERFA's calendar";
     case -2: return "month " + std::to_string(utc.month) + " is not 1 to 12";
     case -3: return "day " + std::to_string(utc.day) + " is not in the month";
     case -4: return "hour " + std::to_string(utc.hour) + " is not 0 to 23";
     case -5: return "minute " + std::to_string(utc.minute) + " is not 0 to 59";
-    case -6: return "second " + second.str() + " is outside the minute (60 is only the leap second at the end of a day that has one)";
+    case -6: return "second " + secondText + " is outside the minute (60 is only the leap second at the end of a day that has one)";
     default: return "ERFA refuses the date (status " + std::to_string(status) + ")";
     }
 }

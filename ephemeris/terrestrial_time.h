@@ -12,12 +12,27 @@ struct TerrestrialTime {
     bool dubiousYear = false; // ERFA's warning for the UTC date, see SunOrientation
 };
 
-// The instant in TT, through ERFA's UTC (with its leap-second table) and TAI.
-// Throws EphemerisError for an instant that ERFA refuses.
+// An instant in Terrestrial Time.
+//
+// Given:
+//   utc  UtcInstant  the instant in UTC
+//
+// Returned (function value):
+//   the instant in TT as a two-part Julian date, through ERFA's UTC (with
+//   its leap-second table) and TAI, with ERFA's warning for a dubious year
+//
+// Notes:
+//   Throws EphemerisError for an instant that ERFA refuses.
 TerrestrialTime terrestrialTime(const UtcInstant& utc);
 
-// The days from J2000.0 TT to the instant, as one number (to a microsecond
-// from 1950 to 2100): what differences of instants are taken from.
+// The days from J2000.0 TT.
+//
+// Given:
+//   tt  TerrestrialTime  an instant in TT
+//
+// Returned (function value):
+//   days from J2000.0 TT to the instant, as one number: to a microsecond
+//   from 1950 to 2100, what differences of instants are taken from
 double daysFromJ2000(const TerrestrialTime& tt);
 
 } // namespace ephemeris

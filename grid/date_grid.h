@@ -45,16 +45,44 @@ struct DateGridOptions {
 // Carrington longitude along the parallels of a Carrington grid) and degree
 // labels; the Sun as seen from the Earth with celestial north up and the
 // axis turned by P; N, E, S and W outside the limb, the ends of the axis
-// marked at the limb, and a legend below the disk. The metrics are the main
-// grid's at print scale for the options' resolution. The canvas's font size
-// at entry is the labels' size; it is restored, and the pen width set to 1,
-// when the drawing completes. Negative labels carry a true minus sign
-// (U+2212). A drawing of a plain disk (options.content) leaves out what its
-// content says; the outline and the legend are always drawn.
+// marked at the limb, and a legend below the disk.
+//
+// Given:
+//   canvas   Canvas           the surface drawn on; its font size at entry
+//                             is the labels' size
+//   options  DateGridOptions  the Sun's orientation (degrees), the legend's
+//                             instant, the radius (device pixels), the
+//                             resolution (dots per inch), the line factor,
+//                             the diameter (mm), the view, the lines and
+//                             the content
+//
+// Returned:
+//   canvas   Canvas           the drawing; its font size restored and its
+//                             pen width set to 1
+//
+// Notes:
+// 1) The metrics are the main grid's at print scale for the options'
+//    resolution.
+// 2) Every vertex lies within a pixel of the Sun's orthographic projection
+//    (tests/grid/date_grid_trace_test.cpp); the golden traces hold the
+//    pixels exactly.
+// 3) The caller checks beforehand that the radius fits
+//    (dateGridFitsPixelRange); nothing is thrown.
+// 4) Negative labels carry a true minus sign (U+2212).
+// 5) A plain disk (options.content) leaves out what its content says; the
+//    outline and the legend are always drawn.
 void drawDateGrid(Canvas& canvas, const DateGridOptions& options);
 
-// Whether every pixel coordinate that drawDateGrid computes for this radius,
-// resolution and canvas font size fits a signed 32-bit integer.
+// Whether drawDateGrid's pixels fit the canvas's coordinates.
+//
+// Given:
+//   radius      int64  disk radius, device pixels
+//   resolution  int32  dots per inch of the print-scale metrics
+//   fontSize    int    the canvas's font size, points
+//
+// Returned (function value):
+//   true when every pixel coordinate that drawDateGrid computes for these
+//   fits a signed 32-bit integer
 bool dateGridFitsPixelRange(std::int64_t radius, std::int32_t resolution, int fontSize);
 
 } // namespace grid

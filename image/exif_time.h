@@ -21,11 +21,21 @@ struct CameraTime {
     std::optional<int> offsetMinutes; // -14:00 to +14:00, in minutes
 };
 
-// The time in a picture file's bytes (JPEG, TIFF, PNG or any format libexiv2
-// reads). Nothing when the file has no EXIF data, no DateTimeOriginal, or one
-// that is blank or not of the form "YYYY:MM:DD HH:MM:SS" with fields in
-// range; a malformed offset is left out. Never throws: damaged data is
-// treated as no data.
+// The camera's time of a photo.
+//
+// Given:
+//   data, size  a picture file's bytes (JPEG, TIFF, PNG or any format
+//               libexiv2 reads)
+//
+// Returned (function value):
+//   EXIF's DateTimeOriginal with OffsetTimeOriginal where it is given;
+//   nothing when the file has no EXIF data, no DateTimeOriginal, or one
+//   that is blank or not of the form "YYYY:MM:DD HH:MM:SS" with fields in
+//   range
+//
+// Notes:
+//   A malformed offset is left out. Never throws: damaged data is treated
+//   as no data.
 std::optional<CameraTime> exifTime(const unsigned char* data, std::size_t size);
 
 } // namespace image

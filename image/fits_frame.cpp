@@ -140,6 +140,17 @@ std::optional<double> observerDistance(const FitsHeader& h, std::optional<double
     return std::nullopt;
 }
 
+std::optional<FitsObserver> observerOf(const FitsHeader& h)
+{
+    constexpr double solarRadiusM = ephemeris::solarRadiusKm * 1000.0;
+    if (h.haexObs && h.haeyObs && h.haezObs && std::hypot(*h.haexObs, *h.haeyObs, *h.haezObs) > solarRadiusM)
+        return FitsObserver{std::array<double, 3>{*h.haexObs, *h.haeyObs, *h.haezObs}, std::nullopt};
+    if (h.hglnObs && h.hgltObs && h.dsunObs && *h.dsunObs > solarRadiusM && std::fabs(*h.hgltObs) <= 90.0)
+        return FitsObserver{std::nullopt, ephemeris::HeliographicPosition{*h.hglnObs, *h.hgltObs,
+                                                                          *h.dsunObs / (ephemeris::auKm * 1000.0)}};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FitsFrame> fitsFrame(const FitsHeader& h)
@@ -178,8 +189,10 @@ std::optional<FitsFrame> fitsFrame(const FitsHeader& h)
     const std::optional<double> radiusDeg = angularRadiusDeg(h);
     if (radiusDeg && *radiusDeg < 90.0)
         frame.radius = std::tan(*radiusDeg * degree) / degree / std::sqrt(std::fabs(matrix->det()));
+    frame.observer = observerOf(h);
     frame.b0Deg = h.hgltObs ? h.hgltObs : h.crltObs;
-    frame.l0Deg = h.crlnObs;
+    frame.crltDeg = h.crltObs;
+    frame.crlnDeg = h.crlnObs;
     frame.distance = observerDistance(h, radiusDeg);
     if (!std::isfinite(frame.centre.x) || !std::isfinite(frame.centre.y) || !std::isfinite(frame.axisDeg))
         return std::nullopt;

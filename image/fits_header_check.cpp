@@ -1,12 +1,14 @@
 #include "fits_header_check.h"
 
 #include "picture_error.h"
+#include "printable_text.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace image {
@@ -59,15 +61,23 @@ std::optional<long long> integerOf(const Cards& cards, const std::string& key)
     return value;
 }
 
+// The bytes of the file not yet walked.
+struct Unread {
+    const char* at;
+    std::size_t left;
+};
+
 // Reads one header's cards; nothing when the file ends first or the header
 // runs past the limit.
-std::optional<Cards> readHeader(std::ifstream& in)
+std::optional<Cards> readHeader(Unread& in)
 {
     Cards cards;
-    char block[blockSize];
     for (std::size_t b = 0; b < largestHeaderBlocks; ++b) {
-        if (!in.read(block, blockSize))
+        if (in.left < blockSize)
             return std::nullopt;
+        const char* block = in.at;
+        in.at += blockSize;
+        in.left -= blockSize;
         for (std::size_t c = 0; c < blockSize; c += cardSize) {
             const std::string_view card(block + c, cardSize);
             const std::string key = trimmed(card.substr(0, 8));
@@ -112,7 +122,7 @@ void checkCompressed(const Cards& cards)
     for (const std::string_view k : known)
         isKnown = isKnown || type->second == k;
     if (!isKnown)
-        refuse("ZCMPTYPE " + type->second);
+        refuse("ZCMPTYPE " + printableText(type->second));
     // The compression's parameters, by name: those that cfitsio divides by
     // or takes as a size.
     for (int k = 1; k <= 9; ++k) {
@@ -135,8 +145,25 @@ std::optional<unsigned long long> dataBytes(const Cards& cards)
 {
     const auto bitpix = integerOf(cards, "BITPIX");
     const auto axes = integerOf(cards, "NAXIS");
-    if (!bitpix || !axes || *axes < 0 || *axes > 999 || *bitpix == 0)
+    if (!bitpix || !axes || *axes < 0 || *axes > 999)
         return std::nullopt;
+    // The standard's six values, and no other: the most negative integer
+    // has no magnitude to take.
+    unsigned long long bytesPerValue = 0;
+    switch (*bitpix) {
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+        bytesPerValue = static_cast<unsigned long long>(*bitpix) / 8;
+        break;
+    case -32:
+    case -64:
+        bytesPerValue = static_cast<unsigned long long>(-*bitpix) / 8;
+        break;
+    default:
+        return std::nullopt;
+    }
     if (*axes == 0)
         return 0;
     unsigned long long count = 1;
@@ -153,17 +180,22 @@ std::optional<unsigned long long> dataBytes(const Cards& cards)
     if (!pcount || !gcount || *pcount < 0 || *gcount < 0 || *pcount > (1LL << 50) || *gcount > (1LL << 20))
         return std::nullopt;
     const unsigned long long bytes =
-        static_cast<unsigned long long>(std::llabs(*bitpix) / 8) * static_cast<unsigned long long>(*gcount) *
+        bytesPerValue * static_cast<unsigned long long>(*gcount) *
         (count + static_cast<unsigned long long>(*pcount));
     return (bytes + blockSize - 1) / blockSize * blockSize;
 }
 
 } // namespace
 
-void checkCompressedHeaders(const std::string& path)
+bool looksLikeFits(const unsigned char* data, std::size_t size)
 {
-    std::ifstream in(path, std::ios::binary);
-    for (int hdu = 0; hdu < hdusLooked && in; ++hdu) {
+    return size >= 9 && std::memcmp(data, "SIMPLE  =", 9) == 0;
+}
+
+void checkCompressedHeaders(const unsigned char* data, std::size_t size)
+{
+    Unread in{reinterpret_cast<const char*>(data), size};
+    for (int hdu = 0; hdu < hdusLooked; ++hdu) {
         const std::optional<Cards> cards = readHeader(in);
         if (!cards)
             return;
@@ -178,9 +210,10 @@ void checkCompressedHeaders(const std::string& path)
         if (zimage != cards->end() && zimage->second == "T")
             checkCompressed(*cards);
         const auto skip = dataBytes(*cards);
-        if (!skip)
+        if (!skip || *skip > in.left)
             return;
-        in.seekg(static_cast<std::streamoff>(*skip), std::ios::cur);
+        in.at += *skip;
+        in.left -= static_cast<std::size_t>(*skip);
     }
 }
 

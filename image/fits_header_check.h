@@ -8,16 +8,33 @@
 //
 // Remove the check for a cfitsio that validates these keywords itself.
 
-#include <string>
+#include <cstddef>
 
 namespace image {
 
-// Throws PictureError when a table's header in the file at `path` declares
-// more than 999 fields (cfitsio allocates each one), or when a compressed
-// image's header declares a zero or negative axis or tile length, tiles larger than
-// the largest picture, a compression parameter that cfitsio would divide
-// by, or an unknown compression. Headers it cannot walk (a file that is no
-// FITS, or is cut short) are left to cfitsio to refuse.
-void checkCompressedHeaders(const std::string& path);
+// Whether bytes are a FITS file's.
+//
+// Given:
+//   data, size  the file's bytes
+//
+// Returned (function value):
+//   true when they begin as a FITS file does ("SIMPLE  =" in the first
+//   card)
+bool looksLikeFits(const unsigned char* data, std::size_t size);
+
+// The headers cfitsio would trust, checked before it reads them.
+//
+// Given:
+//   data, size  a FITS file's bytes
+//
+// Notes:
+// 1) Throws PictureError (Czech) when a table's header declares more than
+//    999 fields (cfitsio allocates each one), or when a compressed image's
+//    header declares a zero or negative axis or tile length, tiles larger
+//    than the largest picture, a compression parameter that cfitsio would
+//    divide by, or an unknown compression.
+// 2) Headers it cannot walk (a file that is no FITS, or is cut short) are
+//    left to cfitsio, in the helper process, to refuse.
+void checkCompressedHeaders(const unsigned char* data, std::size_t size);
 
 } // namespace image

@@ -2,23 +2,16 @@
 
 #include "fits_header_check.h"
 #include "picture_error.h"
+#include "printable_text.h"
 
 #include <fitsio.h>
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <utility>
 
 namespace image {
 
@@ -53,6 +46,9 @@ std::optional<double> doubleKey(fitsfile* file, const char* name)
     return value;
 }
 
+// A string value, trailing blanks dropped; a header's text is printable
+// ASCII, and any other byte in it is kept escaped, so that it cannot reach a
+// message or a terminal as it is.
 std::optional<std::string> stringKey(fitsfile* file, const char* name)
 {
     int status = 0;
@@ -63,7 +59,7 @@ std::optional<std::string> stringKey(fitsfile* file, const char* name)
     std::string text(value);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    return text;
+    return printableText(text);
 }
 
 FitsHeader readHeader(fitsfile* file, long width, long height)
@@ -71,34 +67,12 @@ FitsHeader readHeader(fitsfile* file, long width, long height)
     FitsHeader h;
     h.naxis1 = width;
     h.naxis2 = height;
-    h.dateObs = stringKey(file, "DATE-OBS");
-    h.timeObs = stringKey(file, "TIME-OBS");
-    h.timesys = stringKey(file, "TIMESYS");
-    h.ctype1 = stringKey(file, "CTYPE1");
-    h.ctype2 = stringKey(file, "CTYPE2");
-    h.cunit1 = stringKey(file, "CUNIT1");
-    h.cunit2 = stringKey(file, "CUNIT2");
-    h.crpix1 = doubleKey(file, "CRPIX1");
-    h.crpix2 = doubleKey(file, "CRPIX2");
-    h.crval1 = doubleKey(file, "CRVAL1");
-    h.crval2 = doubleKey(file, "CRVAL2");
-    h.cdelt1 = doubleKey(file, "CDELT1");
-    h.cdelt2 = doubleKey(file, "CDELT2");
-    h.crota2 = doubleKey(file, "CROTA2");
-    h.pc1_1 = doubleKey(file, "PC1_1");
-    h.pc1_2 = doubleKey(file, "PC1_2");
-    h.pc2_1 = doubleKey(file, "PC2_1");
-    h.pc2_2 = doubleKey(file, "PC2_2");
-    h.cd1_1 = doubleKey(file, "CD1_1");
-    h.cd1_2 = doubleKey(file, "CD1_2");
-    h.cd2_1 = doubleKey(file, "CD2_1");
-    h.cd2_2 = doubleKey(file, "CD2_2");
-    h.rsunObs = doubleKey(file, "RSUN_OBS");
-    h.rsunRef = doubleKey(file, "RSUN_REF");
-    h.dsunObs = doubleKey(file, "DSUN_OBS");
-    h.hgltObs = doubleKey(file, "HGLT_OBS");
-    h.crltObs = doubleKey(file, "CRLT_OBS");
-    h.crlnObs = doubleKey(file, "CRLN_OBS");
+    for (const FitsKeyword& key : fitsKeywords) {
+        if (key.text)
+            h.*key.text = stringKey(file, key.name);
+        else
+            h.*key.number = doubleKey(file, key.name);
+    }
     return h;
 }
 
@@ -149,90 +123,13 @@ std::pair<long long, long long> firstImage(fitsfile* file)
 // Whether the file holds as many bytes as the HDU's header says its data
 // take; cfitsio would otherwise read the missing bytes as an error deep in
 // the reading, after the pixels are allocated.
-void checkDataPresent(fitsfile* file, const std::string& path)
+void checkDataPresent(fitsfile* file, std::size_t fileSize)
 {
     int status = 0;
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
     fits_get_hduaddrll(file, &headStart, &dataStart, &dataEnd, &status);
-    std::error_code error;
-    const auto fileSize = std::filesystem::file_size(path, error);
-    if (status != 0 || error || dataEnd < 0 || static_cast<unsigned long long>(dataEnd) > fileSize)
+    if (status != 0 || dataEnd < 0 || static_cast<unsigned long long>(dataEnd) > fileSize)
         failWith("soubor FITS je zkrácený: končí dříve než data obrazu");
-}
-
-// How long the decoding of a compressed image may take: a 100-megapixel
-// image decodes in seconds.
-constexpr auto decodingDeadline = std::chrono::seconds(60);
-
-// Reads the pixels of the current HDU, scaled and with blanks as NaN.
-int readPixels(fitsfile* file, LONGLONG count, float* into)
-{
-    int status = 0;
-    float blank = std::numeric_limits<float>::quiet_NaN();
-    int anyBlank = 0;
-    fits_read_img(file, TFLOAT, 1, count, &blank, into, &anyBlank, &status);
-    return status;
-}
-
-// Memory shared with a child process, unmapped at the end.
-struct SharedMemory {
-    explicit SharedMemory(std::size_t size)
-        : bytes(size)
-        , at(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
-    {
-    }
-    ~SharedMemory()
-    {
-        if (at != MAP_FAILED)
-            munmap(at, bytes);
-    }
-    std::size_t bytes;
-    void* at;
-};
-
-// Reads the pixels of a tile-compressed image in a child process. cfitsio
-// 4.2's decompressors trust the compressed data: damaged Rice data make
-// them read past their buffers (a crash), so the decoding runs where a
-// crash, or a decoding that does not end, takes only the child with it. The
-// child writes the pixels and cfitsio's status into memory shared with this
-// process and ends without running anything of this one's (no destructors,
-// no atexit handlers), so the copy of the program it is stays untouched.
-//
-// Remove the isolation for a cfitsio whose decompressors check their input.
-bool readPixelsIsolated(fitsfile* file, LONGLONG count, float* into)
-{
-    const std::size_t pixelBytes = static_cast<std::size_t>(count) * sizeof(float);
-    SharedMemory shared(pixelBytes + sizeof(int));
-    if (shared.at == MAP_FAILED)
-        return false;
-    auto* status = reinterpret_cast<int*>(static_cast<char*>(shared.at) + pixelBytes);
-    *status = -1;
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        *status = readPixels(file, count, static_cast<float*>(shared.at));
-        _exit(0);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + decodingDeadline;
-    int ended = 0;
-    for (;;) {
-        const pid_t done = waitpid(child, &ended, WNOHANG);
-        if (done == child)
-            break;
-        if (done < 0 && errno != EINTR)
-            return false;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &ended, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!WIFEXITED(ended) || WEXITSTATUS(ended) != 0 || *status != 0)
-        return false;
-    std::memcpy(into, shared.at, pixelBytes);
-    return true;
 }
 
 void flipRows(Raster& raster)
@@ -246,19 +143,20 @@ void flipRows(Raster& raster)
 
 } // namespace
 
-bool looksLikeFits(const char* data, std::size_t size)
+FitsImage readFits(const unsigned char* data, std::size_t size,
+                   const std::function<void(const FitsHeader&)>& sizeKnown)
 {
-    return size >= 9 && std::memcmp(data, "SIMPLE  =", 9) == 0;
-}
-
-FitsImage readFits(const std::string& path)
-{
-    checkCompressedHeaders(path);
+    checkCompressedHeaders(data, size);
+    if (!looksLikeFits(data, size))
+        failWith("nejde o soubor FITS, nebo je jeho hlavička poškozená");
     fitsfile* opened = nullptr;
     int status = 0;
-    // The disk-file variant takes the name as it is: the ordinary one reads
-    // brackets, "-" or "mem://" in it as instructions.
-    fits_open_diskfile(&opened, path.c_str(), READONLY, &status);
+    // Read-only, without a function to grow the memory: cfitsio reads the
+    // bytes where they lie and never writes to them. The name only appears
+    // in cfitsio's own messages.
+    void* memory = const_cast<unsigned char*>(data);
+    std::size_t memorySize = size;
+    fits_open_memfile(&opened, "picture.fits", READONLY, &memory, &memorySize, 0, nullptr, &status);
     if (status != 0) {
         if (opened) {
             int closing = 0;
@@ -270,17 +168,19 @@ FitsImage readFits(const std::string& path)
 
     const auto [width, height] = firstImage(file.get());
     checkPictureSize(width, height);
-    checkDataPresent(file.get(), path);
+    checkDataPresent(file.get(), size);
 
     FitsImage image;
     image.header = readHeader(file.get(), static_cast<long>(width), static_cast<long>(height));
+    if (sizeKnown)
+        sizeKnown(image.header);
     image.raster.width = static_cast<int>(width);
     image.raster.height = static_cast<int>(height);
     image.raster.samples.resize(static_cast<std::size_t>(width * height));
-    const bool read = fits_is_compressed_image(file.get(), &status)
-                          ? readPixelsIsolated(file.get(), width * height, image.raster.samples.data())
-                          : readPixels(file.get(), width * height, image.raster.samples.data()) == 0;
-    if (!read)
+    float blank = std::numeric_limits<float>::quiet_NaN();
+    int anyBlank = 0;
+    fits_read_img(file.get(), TFLOAT, 1, width * height, &blank, image.raster.samples.data(), &anyBlank, &status);
+    if (status != 0)
         failWith("data obrazu v souboru FITS nelze přečíst (poškozená nebo zkrácená data)");
     // A value beyond float's range (a 64-bit or double image) comes back
     // as infinity: no brightness either.

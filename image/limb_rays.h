@@ -30,15 +30,28 @@ struct LimbPoints {
     int raysInPicture = 0;            // how many rays lay wholly inside the picture
 };
 
-// The limb along each ray that lies wholly inside the picture, as a photo's
-// limb (where the brightness falls from the disk to the sky) or a drawing's
-// (the middle of a dark line on paper); see findDisk for what qualifies.
-// Each ray reads the picture every half pixel, interpolating bilinearly, as
-// the mean of 2 * scale + 1 parallel lines one pixel apart. A photo's limb
-// is where the brightness falls fastest over 2 * scale pixels; it needs
-// 7 * scale pixels of the ray on either side of it, and takes an edge
-// blurred by a Gaussian of sigma up to about 2 * scale pixels. A drawing's
-// line needs three times its width of the ray in all.
+// The limb along rays across a guessed disk.
+//
+// Given:
+//   picture  PictureBrightness  the picture's brightness
+//   kind     DiskKind           a photo's limb (where the brightness falls
+//                               from the disk to the sky) or a drawing's
+//                               (the middle of a dark line on paper)
+//   cast     RayCast            the guessed disk, the rays and their
+//                               reading (above)
+//
+// Returned (function value):
+//   a limb point, picture pixels, for each ray that lies wholly inside the
+//   picture and along which the limb was found, and how many rays lay
+//   inside it; see findDisk for what qualifies
+//
+// Notes:
+//   Each ray reads the picture every half pixel, interpolating bilinearly,
+//   as the mean of 2 * scale + 1 parallel lines one pixel apart. A photo's
+//   limb is where the brightness falls fastest over 2 * scale pixels; it
+//   needs 7 * scale pixels of the ray on either side of it, and takes an
+//   edge blurred by a Gaussian of sigma up to about 2 * scale pixels. A
+//   drawing's line needs three times its width of the ray in all.
 LimbPoints castRays(const PictureBrightness& picture, DiskKind kind, const RayCast& cast);
 
 } // namespace image

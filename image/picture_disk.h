@@ -8,20 +8,13 @@
 #include "fits_frame.h"
 #include "picture_view.h"
 #include "picture_brightness.h"
+#include "picture_sources.h"
 #include "raster.h"
 
 #include <optional>
 #include <span>
 
 namespace image {
-
-enum class DiskSource {
-    Given,      // typed by the user (sun-measure --disk)
-    Fits,       // the FITS header's helioprojective coordinates
-    FitPhoto,   // found: a bright disk on a dark sky
-    FitDrawing, // found: a circle drawn on white paper
-    LimbPoints, // fitted to points the user clicked on the limb
-};
 
 struct PictureDisk {
     // The disk; for a limb that is an ellipse, the disk seen face on (the

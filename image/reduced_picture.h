@@ -34,8 +34,16 @@ struct ReducedPicture {
     }
 };
 
-// The reduced copy of a picture whose longer side it makes at most
-// `maxSide` samples (maxSide >= 1). The picture must not be empty.
+// A reduced copy of a picture, for the rough search of its disk.
+//
+// Given:
+//   picture  PictureBrightness  the picture's brightness; must not be empty
+//   maxSide  int                the most samples of the copy's longer side,
+//                               1 or more
+//
+// Returned (function value):
+//   the copy (ReducedPicture above), its factor the smallest that brings the
+//   longer side to maxSide or less
 ReducedPicture reducePicture(const PictureBrightness& picture, int maxSide);
 
 } // namespace image

@@ -1,5 +1,6 @@
 #include "instant_text.h"
 
+#include "fixed_text.h"
 #include "utc_text.h"
 
 #include <charconv>
@@ -11,18 +12,31 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// "2015-03-06T09:30:", up to the second.
+std::string minuteText(const ephemeris::UtcInstant& t)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:", t.year, t.month, t.day, t.hour, t.minute);
+    return date;
+}
+
 } // namespace
 
 std::string instantText(const ephemeris::UtcInstant& t)
 {
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:", t.year, t.month, t.day, t.hour, t.minute);
     // The shortest fixed-point text that reads back to the same double: up
     // to some 330 digits for the smallest fractions.
     char seconds[400];
     const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, t.second, std::chars_format::fixed);
     const std::string written = ec == std::errc() ? std::string(seconds, end) : std::string("0");
-    return date + (t.second < 10.0 ? "0" + written : written);
+    return minuteText(t) + (t.second < 10.0 ? "0" + written : written);
+}
+
+std::string instantText(const ephemeris::UtcInstant& t, int secondDecimals)
+{
+    const std::string second = fixedText(t.second, secondDecimals);
+    const bool oneDigit = second.size() == 1 || second[1] == '.';
+    return minuteText(t) + (oneDigit ? "0" + second : second);
 }
 
 std::optional<ephemeris::UtcInstant> parseInstantText(std::string_view text)

@@ -17,6 +17,23 @@ namespace measure {
 // whose year has four digits (0 to 9999).
 std::string instantText(const ephemeris::UtcInstant& instant);
 
+// The text of such an instant with its second at a fixed count of decimals,
+// as the source of a time wrote it: 2014-03-01T00:00:27.90.
+//
+// Given:
+//   instant          fields within UtcInstant's ranges, a year of 0 to 9999,
+//                    a second with at most `secondDecimals` decimals
+//   secondDecimals   0 to 17; none: no point
+//
+// Returned:
+//   the text, digits and a decimal point whatever the C locale says
+//
+// Notes:
+//   1. The second is rounded as fixedText rounds; a second with more
+//      decimals than asked for may round up to 60 (or 61) and is not
+//      carried into the minute.
+std::string instantText(const ephemeris::UtcInstant& instant, int secondDecimals);
+
 // The instant of such a text, exactly as written: YYYY-MM-DDTHH:MM:SS with
 // an optional fraction of one or more digits after a point. Only the form
 // is checked (whether the fields make an instant is the ephemeris's to

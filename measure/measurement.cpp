@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -43,18 +44,27 @@ bool holdablePoint(const image::PicturePoint& point)
            std::fabs(point.y) <= maxCoordinate;
 }
 
+// The groups are kept in the order of their numbers, so a number is found
+// by bisection: a measurement of thousands of groups is read and edited in
+// time that grows with its size, not with its square.
+std::vector<Group>::const_iterator Measurement::placeOf(int number) const
+{
+    return std::lower_bound(groups_.begin(), groups_.end(), number,
+                            [](const Group& g, int n) { return g.number < n; });
+}
+
 const Group* Measurement::group(int number) const
 {
-    const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.number == number; });
-    return it == groups_.end() ? nullptr : &*it;
+    const auto it = placeOf(number);
+    return it == groups_.end() || it->number != number ? nullptr : &*it;
 }
 
 Group& Measurement::existingGroup(int number)
 {
-    const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.number == number; });
-    if (it == groups_.end())
+    const auto it = placeOf(number);
+    if (it == groups_.end() || it->number != number)
         throw unfit("no group " + std::to_string(number));
-    return *it;
+    return groups_[static_cast<std::size_t>(it - groups_.begin())];
 }
 
 int Measurement::nextGroupNumber() const
@@ -103,9 +113,7 @@ Edit Measurement::insertGroup(const InsertGroup& e)
         throw unfit("group " + std::to_string(e.group.number) + " exists");
     for (const image::PicturePoint& p : e.group.spots)
         checkPoint(p);
-    const auto at = std::find_if(groups_.begin(), groups_.end(),
-                                 [&](const Group& g) { return g.number > e.group.number; });
-    groups_.insert(at, e.group);
+    groups_.insert(placeOf(e.group.number), e.group);
     return RemoveGroup{e.group.number};
 }
 
@@ -182,6 +190,19 @@ Edit moveSpotToGroup(const Measurement& measurement, int from, std::size_t index
     if (from == to && place > 0)
         --place;
     return TransferSpot{from, index, to, place};
+}
+
+std::vector<Edit> leavingNoEmptyGroup(const Measurement& measurement, const Edit& edit)
+{
+    std::vector<Edit> edits{edit};
+    std::optional<int> left;
+    if (const auto* e = std::get_if<RemoveSpot>(&edit))
+        left = e->group;
+    else if (const auto* e = std::get_if<TransferSpot>(&edit); e && e->fromGroup != e->toGroup)
+        left = e->fromGroup;
+    if (const Group* g = left ? measurement.group(*left) : nullptr; g && g->spots.size() == 1)
+        edits.push_back(RemoveGroup{*left});
+    return edits;
 }
 
 } // namespace measure

@@ -102,6 +102,8 @@ private:
     Edit transferSpot(const TransferSpot& e);
 
     Group& existingGroup(int number);
+    // Where the group with this number is, or would go.
+    std::vector<Group>::const_iterator placeOf(int number) const;
 
     std::vector<Group> groups_;
 };
@@ -117,5 +119,11 @@ private:
 Edit addGroup(const Measurement& measurement, const image::PicturePoint& at);
 Edit addSpot(const Measurement& measurement, int group, const image::PicturePoint& at);
 Edit moveSpotToGroup(const Measurement& measurement, int from, std::size_t index, int to);
+
+// An edit with what it implies: a spot removed from its group, or moved to
+// another, takes along the group it leaves empty, as a group is the spots
+// the observer placed in it. Returns the edit, followed by the removal of
+// that group where there is one; apply() judges whether they fit.
+std::vector<Edit> leavingNoEmptyGroup(const Measurement& measurement, const Edit& edit);
 
 } // namespace measure

@@ -1,6 +1,7 @@
 #include "measurement_file.h"
 
 #include "instant_text.h"
+#include "program_version.h"
 #include "terrestrial_time.h"
 
 #include <nlohmann/json.hpp>
@@ -29,19 +30,8 @@ constexpr double maxNorthDeg = 360.0;
 // How much of a text from the file a message quotes.
 constexpr std::size_t quotedBytesMax = 40;
 
-constexpr std::array<std::pair<TimeSource, std::string_view>, 3> timeSourceNames{{
-    {TimeSource::given, "given"},
-    {TimeSource::fits, "fits"},
-    {TimeSource::exif, "exif"},
-}};
-
-constexpr std::array<std::pair<DiskSource, std::string_view>, 5> diskSourceNames{{
-    {DiskSource::given, "given"},
-    {DiskSource::fits, "fits"},
-    {DiskSource::fitPhoto, "fit-photo"},
-    {DiskSource::fitDrawing, "fit-drawing"},
-    {DiskSource::limb, "limb"},
-}};
+using image::diskSourceNames;
+using image::timeSourceNames;
 
 template <typename Source, std::size_t n>
 std::string_view nameOf(const std::array<std::pair<Source, std::string_view>, n>& names, Source source)
@@ -87,9 +77,9 @@ bool validRadius(double value) { return std::isfinite(value) && value > 0.0 && v
 
 bool validNorth(double value) { return std::isfinite(value) && std::fabs(value) <= maxNorthDeg; }
 
-bool validLimbPointCount(DiskSource source, std::size_t count)
+bool validLimbPointCount(image::DiskSource source, std::size_t count)
 {
-    return source == DiskSource::limb ? count >= minLimbPoints : count == 0;
+    return source == image::DiskSource::LimbPoints ? count >= minLimbPoints : count == 0;
 }
 
 // ---- Writing
@@ -127,6 +117,7 @@ std::string measurementFileBytes(const MeasurementRecord& r)
     const Json file{
         {"format", formatName},
         {"version", measurementFileVersion},
+        {"program", programNameAndVersion},
         {"picture", {{"name", r.pictureName}, {"sha256", r.pictureSha256}}},
         {"time", {{"utc", instantText(r.time)}, {"source", nameOf(timeSourceNames, r.timeSource)}}},
         {"disk",
@@ -171,36 +162,61 @@ std::string inQuotes(std::string_view text)
 
 std::string field(const std::string& path) { return "položka " + inQuotes(path); }
 
-// The parsed file; a key that appears twice in one object is refused, since
-// the parser would keep only the last.
+// A pass over the file that refuses a key appearing twice in one object,
+// which the parser would keep only once, and notes where the text stops
+// being JSON. It builds nothing: nlohmann's parser with a callback scans
+// the whole enclosing array at the end of every object, which made a file
+// of 200,000 spots take seconds per thousand, so the file is checked here
+// and then parsed without one.
+class KeyCheck : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override
+    {
+        keysOfOpenObjects_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (!keysOfOpenObjects_.back().insert(key).second)
+            throw damaged("položka " + inQuotes(key) + " je v jednom objektu dvakrát.");
+        return true;
+    }
+    bool end_object() override
+    {
+        keysOfOpenObjects_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        // Id 406 is a number too large for a double.
+        throw damaged(e.id == 406 ? std::string("není to platný JSON (číslo mimo rozsah).")
+                                  : "není to platný JSON (chyba u bajtu " + std::to_string(position) + ").");
+    }
+
+private:
+    std::vector<std::set<std::string>> keysOfOpenObjects_;
+};
+
 Json parsed(std::string_view bytes)
 {
-    std::vector<std::set<std::string>> keysOfOpenObjects;
-    const Json::parser_callback_t noDuplicateKeys = [&](int, Json::parse_event_t event, Json& value) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-            keysOfOpenObjects.emplace_back();
-            break;
-        case Json::parse_event_t::object_end:
-            keysOfOpenObjects.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!keysOfOpenObjects.back().insert(value.get<std::string>()).second)
-                throw damaged("položka " + inQuotes(value.get<std::string>()) + " je v jednom objektu dvakrát.");
-            break;
-        default:
-            break;
-        }
-        return true;
-    };
     if (bytes.empty())
         throw damaged("soubor je prázdný.");
+    KeyCheck check;
+    Json::sax_parse(bytes.begin(), bytes.end(), &check);
     try {
-        return Json::parse(bytes.begin(), bytes.end(), noDuplicateKeys);
-    } catch (const Json::parse_error& e) {
-        throw damaged("není to platný JSON (chyba u bajtu " + std::to_string(e.byte) + ").");
+        return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::exception&) {
-        throw damaged("není to platný JSON (číslo mimo rozsah).");
+        // The check above has refused every text the parser refuses.
+        throw damaged("není to platný JSON.");
     }
 }
 
@@ -317,7 +333,8 @@ std::string indexed(const std::string& path, std::size_t index) { return path + 
 image::PicturePoint point(const Object& o, const std::string& path)
 {
     const image::PicturePoint p{o.number("x"), o.number("y")};
-    check(holdablePoint(p), "bod " + inQuotes(path) + " leží " + beyondCoordinates() + ".");
+    if (!holdablePoint(p))
+        throw damaged("bod " + inQuotes(path) + " leží " + beyondCoordinates() + ".");
     return p;
 }
 
@@ -335,7 +352,7 @@ void readFormat(const Json& file)
     check(version != file.end(), "chybí " + field("version") + ".");
     check(version->is_number_integer(), field("version") + " není celé číslo.");
     if (version->is_number_unsigned() && version->get<std::uint64_t>() > measurementFileVersion)
-        throw MeasurementFileError(Fault::damaged, "Soubor měření je z novější verze programu (verze " +
+        throw MeasurementFileError(Fault::newer, "Soubor měření je z novější verze programu (verze " +
                                                        std::to_string(version->get<std::uint64_t>()) +
                                                        "); tento program čte verzi " +
                                                        std::to_string(measurementFileVersion) + ".");
@@ -378,7 +395,7 @@ void readDisk(const Object& top, MeasurementRecord& r)
         r.limbPoints.push_back(point(Object(limb[i], path, {"x", "y"}), path));
     }
     check(validLimbPointCount(r.diskSource, r.limbPoints.size()),
-          r.diskSource == DiskSource::limb
+          r.diskSource == image::DiskSource::LimbPoints
               ? "disk je určen body na okraji, ale " + field("disk.limb_points") + " jich má méně než 3."
               : field("disk.limb_points") + " smí mít body jen u disku určeného body na okraji (source „limb“).");
 }
@@ -394,12 +411,17 @@ void readOrientation(const Object& top, MeasurementRecord& r)
 void readGroups(const Object& top, MeasurementRecord& r)
 {
     const Json& groupList = top.array("groups");
+    // Each group's place in `groups` by its number (-1 where there is
+    // none), so that a spot finds its group at once: a file of 200,000
+    // spots in thousands of groups is read in time proportional to its size.
+    std::vector<int> placeOfNumber(maxGroupNumber + 1, -1);
     std::vector<Group> groups;
     for (std::size_t i = 0; i < groupList.size(); ++i) {
         const Object g(groupList[i], indexed("groups", i), {"number"});
         const int number = g.whole("number", 1, maxGroupNumber);
-        check(std::none_of(groups.begin(), groups.end(), [&](const Group& other) { return other.number == number; }),
-              "skupina " + std::to_string(number) + " je v souboru dvakrát.");
+        if (placeOfNumber[static_cast<std::size_t>(number)] >= 0)
+            throw damaged("skupina " + std::to_string(number) + " je v souboru dvakrát.");
+        placeOfNumber[static_cast<std::size_t>(number)] = static_cast<int>(groups.size());
         groups.push_back(Group{number, {}});
     }
     const Json& spotList = top.array("spots");
@@ -407,11 +429,14 @@ void readGroups(const Object& top, MeasurementRecord& r)
         const std::string path = indexed("spots", i);
         const Object s(spotList[i], path, {"group", "x", "y"});
         const int number = s.whole("group", 1, maxGroupNumber);
-        const auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& gr) { return gr.number == number; });
-        check(g != groups.end(), "skvrna " + inQuotes(path) + " patří ke skupině " + std::to_string(number) +
-                                     ", která v souboru není.");
-        g->spots.push_back(point(s, path));
+        const int place = placeOfNumber[static_cast<std::size_t>(number)];
+        if (place < 0)
+            throw damaged("skvrna " + inQuotes(path) + " patří ke skupině " + std::to_string(number) +
+                          ", která v souboru není.");
+        groups[static_cast<std::size_t>(place)].spots.push_back(point(s, path));
     }
+    // In the order of their numbers, each one then goes last.
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.number < b.number; });
     for (Group& g : groups)
         r.measurement.apply(InsertGroup{std::move(g)});
 }
@@ -425,8 +450,12 @@ MeasurementRecord readMeasurementFile(std::string_view bytes, std::string_view p
                       " MiB; tak velký soubor měření program nezapisuje.");
     const Json file = parsed(bytes);
     readFormat(file);
-    const Object top(file, "", {"format", "version", "picture", "time", "disk", "orientation", "groups", "spots"});
+    const Object top(file, "", {"format", "version", "program", "picture", "time", "disk", "orientation", "groups",
+                                "spots"});
     MeasurementRecord r;
+    // Files written before the program named itself in them lack it.
+    if (file.contains("program"))
+        r.writtenBy = top.text("program");
     readPicture(top, r);
     readTime(top, r);
     readDisk(top, r);

@@ -7,6 +7,7 @@
 // another picture, is refused with a message saying so, never read in part.
 
 #include "measurement.h"
+#include "picture_sources.h"
 #include "picture_view.h"
 #include "sun_orientation.h"
 
@@ -18,21 +19,12 @@
 namespace measure {
 
 // The version this program writes and reads; a file of a later version is
-// refused as one from a newer program.
+// refused as one from a newer program (MeasurementFileError::Fault::newer).
 inline constexpr int measurementFileVersion = 1;
 
 // The largest file read, in bytes: far more than any measurement needs (a
 // spot takes some 60 bytes), and a bound on what a hostile file costs.
 inline constexpr std::size_t maxMeasurementFileBytes = 16 * 1024 * 1024;
-
-// Where the picture's instant came from: typed by the user, the FITS
-// header, the photo's EXIF.
-enum class TimeSource { given, fits, exif };
-
-// Where the disk came from: typed by the user, the FITS header, fitted to a
-// photo's bright disk or a drawing's circle, or fitted to limb points the
-// user clicked.
-enum class DiskSource { given, fits, fitPhoto, fitDrawing, limb };
 
 // What a measurement file holds.
 //
@@ -50,22 +42,28 @@ enum class DiskSource { given, fits, fitPhoto, fitDrawing, limb };
 //                  degrees counterclockwise from up, -360 to 360
 //   mirrored       whether the picture is mirrored
 //   measurement    the groups and their spots
+//   writtenBy      the program and version that wrote the file, such as
+//                  "tarmelova-sit 1.0.0", as the file says; empty for a file
+//                  that does not say. Read only: a file is always written as
+//                  this program's.
 struct MeasurementRecord {
     std::string pictureName;
     std::string pictureSha256;
     ephemeris::UtcInstant time;
-    TimeSource timeSource = TimeSource::given;
+    image::TimeSource timeSource = image::TimeSource::Given;
     image::Disk disk;
-    DiskSource diskSource = DiskSource::given;
+    image::DiskSource diskSource = image::DiskSource::Given;
     std::vector<image::PicturePoint> limbPoints;
     double northDeg = 0.0;
     bool mirrored = false;
     Measurement measurement;
+    std::string writtenBy;
 };
 
-// The bytes of the file for a record: UTF-8 JSON, every double written with
-// the fewest digits that read back to the same double. A picture name that
-// is not valid UTF-8 is written with U+FFFD for each bad byte. Throws
+// The bytes of the file for a record: UTF-8 JSON, naming this program and its
+// version as the writer, every double written with the fewest digits that
+// read back to the same double. A picture name that is not valid UTF-8 is
+// written with U+FFFD for each bad byte. Throws
 // std::invalid_argument, naming the field, for a record that breaks the
 // rules above, so that no file is written that could not be read back.
 std::string measurementFileBytes(const MeasurementRecord& record);
@@ -75,6 +73,7 @@ class MeasurementFileError : public std::runtime_error {
 public:
     enum class Fault {
         damaged,      // not a measurement file of a version this program reads, or one that breaks its rules
+        newer,        // a measurement file of a later version, written by a newer program
         otherPicture, // a whole file, but measured on a picture with another checksum
     };
     MeasurementFileError(Fault fault, const std::string& czechMessage)
@@ -91,11 +90,12 @@ private:
 // The record in a file's bytes, for the picture whose SHA-256 is
 // `pictureSha256` (64 lowercase hexadecimal digits). Every field is
 // checked: the file must be JSON, of this program's kind and version, with
-// every field present, of its type and within its range, and nothing else;
-// every spot's group must be in the file. A file that passes all that but
-// was measured on another picture is refused as otherPicture. Throws
-// MeasurementFileError with a Czech message that says what is wrong, fit
-// for a message box after the file's name.
+// every field present, of its type and within its range, and nothing else
+// (only the writer's name and version may be left out, and they are not
+// checked beyond being text); every spot's group must be in the file. A
+// file that passes all that but was measured on another picture is refused
+// as otherPicture. Throws MeasurementFileError with a Czech message that
+// says what is wrong, fit for a message box after the file's name.
 MeasurementRecord readMeasurementFile(std::string_view bytes, std::string_view pictureSha256);
 
 } // namespace measure

@@ -4,6 +4,7 @@
 // into one PDF. The program's dialog "Sada listů" writes the same sets.
 
 #include "command/command_error.h"
+#include "help_and_version.h"
 #include "sheets/freed_memory.h"
 #include "sheets/sheet_request.h"
 #include "sheets/sheet_set_writer.h"
@@ -21,19 +22,35 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: grid-sheets --from YYYY-MM-DD --to YYYY-MM-DD [--every DAYS] --time HH:MM\n"
-    "                   [--zone IANA-ZONE] --diameter MM [--line-index I] [--mirror]\n"
-    "                   [--paper A4|A3|Letter] -o FILE.pdf\n"
-    "  --from, --to   the first and the last day, both included, 1950 to 2100\n"
-    "  --every DAYS   a sheet every DAYS days (default 1)\n"
-    "  --time HH:MM   the hour of the observation on the zone's clock\n"
-    "  --zone ZONE    an IANA time zone, such as Europe/Prague or UTC\n"
-    "                 (default: the computer's)\n"
-    "  --diameter MM  the disk's diameter in millimetres, at true size\n"
-    "  --line-index I the line-width box's item, 0 to 9: lines I + 1 wide (default 2)\n"
-    "  --mirror       a projection (east on the right) instead of the direct view\n"
-    "  --paper        A4 (default), A3 or Letter, upright\n"
-    "  -o FILE.pdf    the file to write; replaced only once the new one is complete\n";
+    "Usage: grid-sheets --from YYYY-MM-DD --to YYYY-MM-DD [--every DAYS] --time HH:MM [--zone IANA-ZONE] --diameter MM [--line-index I] [--mirror] [--paper A4|A3|Letter] -o FILE.pdf\n"
+    "  or:  grid-sheets --help|--version\n"
+    "Writes a set of sheets for sketching the Sun into one PDF: a page for every\n"
+    "observing day of the span, each with the grid for that day's instant at true\n"
+    "size, its legend, a title with the date and hour, and room for notes, as the\n"
+    "program's dialog \"Sada listů\" writes them. It prints nothing.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the file was written\n"
+    "  2  a bad option or value, a set that cannot be made, or a file that could\n"
+    "     not be written; what is wrong on stderr, with the usage for a bad option\n"
+    "\n"
+    "Options:\n"
+    "  --from, --to YYYY-MM-DD\n"
+    "                    the first and the last day, both included, 1950 to 2100\n"
+    "  --every DAYS      a sheet every DAYS days (default 1)\n"
+    "  --time HH:MM      the hour of the observation on the zone's clock\n"
+    "  --zone ZONE       an IANA time zone, such as Europe/Prague or UTC\n"
+    "                    (default: the computer's)\n"
+    "  --diameter MM     the disk's diameter in millimetres, at true size\n"
+    "  --line-index I    the line-width box's item, 0 to 9: lines I + 1 wide\n"
+    "                    (default 2)\n"
+    "  --mirror          a projection (east on the right) instead of the direct\n"
+    "                    view\n"
+    "  --paper PAPER     A4 (default), A3 or Letter, upright\n"
+    "  -o FILE.pdf       the file to write; replaced only once the new one is\n"
+    "                    complete\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 // A refused command line or request: what is wrong with it.
 struct Refusal {
@@ -150,6 +167,8 @@ std::optional<Refusal> parseArguments(int argc, char** argv, Arguments& args)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "grid-sheets", usage))
+        return *answered;
     // Fonts need a Qt application; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

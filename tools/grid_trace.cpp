@@ -3,6 +3,7 @@
 // With --utc it draws the grid for that instant instead of the main grid.
 
 #include "date_grid.h"
+#include "help_and_version.h"
 #include "kresli.h"
 #include "rounding.h"
 #include "sun_orientation.h"
@@ -21,10 +22,32 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: grid-trace [--b INDEX] [--radius R] [--print-scale] [--resolution N]\n"
-    "                  [--line-index K] [--font-size S]\n"
-    "       grid-trace --utc YYYY-MM-DDTHH:MM[:SS] [--mirror] [--radius R]\n"
-    "                  [--resolution N] [--line-index K] [--font-size S]\n"
+    "Usage: grid-trace [--b INDEX] [--radius R] [--print-scale] [--resolution N] [--line-index K] [--font-size S]\n"
+    "  or:  grid-trace --utc YYYY-MM-DDTHH:MM[:SS] [--mirror] [--radius R] [--resolution N] [--line-index K] [--font-size S]\n"
+    "  or:  grid-trace --help|--version\n"
+    "Draws the main window's grid, or with --utc the grid for that instant, once on\n"
+    "a canvas that records every call, and prints the calls in their order, so that\n"
+    "any change to the drawing shows as a difference between two outputs.\n"
+    "\n"
+    "Output, one line for each call (pixels and points are whole numbers):\n"
+    "  Ellipse <x1> <y1> <x2> <y2>\n"
+    "                    the ellipse inscribed in the box from (x1, y1) to (x2, y2)\n"
+    "  MoveTo <x> <y>    the pen moves to (x, y) without drawing\n"
+    "  LineTo <x> <y>    a line from the pen to (x, y), the end point itself not\n"
+    "                    drawn; the pen is then at (x, y)\n"
+    "  TextOut <x> <y> <text>\n"
+    "                    the text, UTF-8, with the top left corner of its cell at\n"
+    "                    (x, y)\n"
+    "  PenWidth <w>      the lines from here on are w pixels wide (0: one pixel)\n"
+    "  FontSize <s>      the texts from here on are s points high\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the calls were printed\n"
+    "  1  they could not be written\n"
+    "  2  a bad option, a value out of range or a grid too large for 32-bit\n"
+    "     pixels; the usage on stderr\n"
+    "\n"
+    "Options:\n"
     "  --b INDEX         B radio group index, 0 to 7 (default 0)\n"
     "  --radius R        disk radius in pixels (default 500; with --utc at least 1)\n"
     "  --print-scale     print-scale metrics (default: screen scale)\n"
@@ -33,7 +56,9 @@ constexpr const char* usage =
     "  --font-size S     canvas font size at entry, in points (default 8)\n"
     "  --utc INSTANT     the grid for that instant in UTC, always at print scale;\n"
     "                    not with --b or --print-scale\n"
-    "  --mirror          with --utc: a projection, east and west swapped\n";
+    "  --mirror          with --utc: a projection, east and west swapped\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 // What the command line asks for.
 struct Request {
@@ -173,6 +198,8 @@ int fail(std::string_view what)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "grid-trace", usage))
+        return *answered;
     Request request;
     if (const std::optional<Refusal> refused = parseArguments(argc, argv, request))
         return fail(refused->what);

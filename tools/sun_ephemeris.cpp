@@ -5,6 +5,8 @@
 // Sun's differential rotation.
 
 #include "differential_rotation.h"
+#include "fixed_text.h"
+#include "help_and_version.h"
 #include "sun_orientation.h"
 #include "utc_text.h"
 
@@ -19,31 +21,48 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
-    "       sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME]\n"
-    "  --utc     the instant in UTC; second 60 only at the end of a leap-second day\n"
-    "  --rotate  a feature's heliographic latitude (-90 to 90) and longitude from\n"
-    "            the central meridian (-180 to 180, west positive) at T1, degrees\n"
-    "  --to      the instant in UTC to rotate the feature to\n"
-    "  --law     the rotation rate: newton-nunn (the default, sunspots), howard,\n"
-    "            snodgrass, allen or rigid\n"
-    "prints: B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
-    "   or:  ROTATED LAT <degrees> CMD <degrees> CARR <degrees> VISIBLE yes|no\n";
+    "Usage: sun-ephemeris --utc YYYY-MM-DDTHH:MM[:SS]\n"
+    "  or:  sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME]\n"
+    "  or:  sun-ephemeris --help|--version\n"
+    "Prints the Sun's orientation for an instant in UTC, or where a feature seen\n"
+    "at that instant lies at another after the Sun's differential rotation; one\n"
+    "line with a point as the decimal sign and four decimals.\n"
+    "\n"
+    "Output:\n"
+    "  B0 <degrees> P <degrees> L0 <degrees> CR <rotation>\n"
+    "                    the heliographic latitude of the disk's centre, the\n"
+    "                    position angle of the north end of the Sun's axis from\n"
+    "                    celestial north towards east, the Carrington longitude\n"
+    "                    of the disk's centre, and the Carrington rotation number\n"
+    "                    with its fraction\n"
+    "  ROTATED LAT <degrees> CMD <degrees> CARR <degrees> VISIBLE yes|no\n"
+    "                    with --rotate: the feature's latitude, its longitude from\n"
+    "                    the central meridian (west positive) and its Carrington\n"
+    "                    longitude at T2, and whether it lies on the hemisphere\n"
+    "                    seen from the Earth then\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the line was printed; a warning on stderr when ERFA cannot vouch for the\n"
+    "     leap seconds of the date (before 1960, or years after its table)\n"
+    "  1  the line could not be written\n"
+    "  2  a bad option or an instant that does not exist; the usage on stderr\n"
+    "\n"
+    "Options:\n"
+    "  --utc INSTANT     the instant in UTC; the seconds may be left out, and may\n"
+    "                    be 60 at the end of a day with a leap second\n"
+    "  --rotate LAT,CMD  a feature's heliographic latitude (-90 to 90) and\n"
+    "                    longitude from the central meridian (-180 to 180, west\n"
+    "                    positive) at the instant of --utc, degrees\n"
+    "  --to INSTANT      the instant in UTC to rotate the feature to\n"
+    "  --law NAME        the rotation rate: newton-nunn (the default, sunspots),\n"
+    "                    howard, snodgrass, allen or rigid\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n";
 
 int fail(std::string_view what)
 {
     std::cerr << "sun-ephemeris: " << what << '\n' << usage;
     return 2;
-}
-
-// Four decimals; a value that rounds to zero prints without a minus sign.
-std::string fixed4(double value)
-{
-    if (std::fabs(value) < 0.00005)
-        value = 0.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
 }
 
 // The warning for an instant given as `text` whose date ERFA cannot vouch
@@ -106,10 +125,6 @@ std::optional<ephemeris::SunFrame> frameAt(std::string_view option, std::string_
     return frame;
 }
 
-// An angle of 0 <= value < 360 with four decimals, where one that rounds up
-// to 360 reads 0.
-std::string fixed4Angle360(double value) { return fixed4(value >= 359.99995 ? 0.0 : value); }
-
 // sun-ephemeris --utc T1 --rotate LAT,CMD --to T2 [--law NAME], the options
 // in any order, each once.
 int rotate(int argc, char** argv)
@@ -148,9 +163,11 @@ int rotate(int argc, char** argv)
         return 2;
 
     const ephemeris::RotatedFeature rotated = *ephemeris::rotateFeature(*t1, feature->lat, feature->cmd, *t2, *law);
-    const std::string line = "ROTATED LAT " + fixed4(rotated.latDeg) + " CMD " + fixed4(rotated.cmdDeg) + " CARR " +
-                             fixed4Angle360(rotated.carringtonDeg) + " VISIBLE " + (rotated.visible ? "yes" : "no") +
-                             '\n';
+    using measure::angleDecimals;
+    const std::string line = "ROTATED LAT " + measure::fixedText(rotated.latDeg, angleDecimals) + " CMD " +
+                             measure::fixedText(rotated.cmdDeg, angleDecimals) + " CARR " +
+                             measure::fixedAngle360(rotated.carringtonDeg, angleDecimals) + " VISIBLE " +
+                             (rotated.visible ? "yes" : "no") + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -159,6 +176,8 @@ int rotate(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = answerHelpOrVersion(argc, argv, "sun-ephemeris", usage))
+        return *answered;
     if (argc > 3)
         return rotate(argc, argv);
     if (argc != 3 || std::string_view(argv[1]) != "--utc")
@@ -177,8 +196,13 @@ int main(int argc, char** argv)
     if (sun.dubiousYear)
         warnOfDubiousDate(argv[2]);
 
-    const std::string line = "B0 " + fixed4(sun.b0) + " P " + fixed4(sun.p) + " L0 " + fixed4(sun.l0) + " CR " +
-                             fixed4(sun.carringtonRotation) + '\n';
+    // Four decimals with a point whatever the locale, no minus on a value
+    // that rounds to zero, as every tool writes them.
+    using measure::angleDecimals;
+    using measure::fixedText;
+    const std::string line = "B0 " + fixedText(sun.b0, angleDecimals) + " P " + fixedText(sun.p, angleDecimals) +
+                             " L0 " + fixedText(sun.l0, angleDecimals) + " CR " +
+                             fixedText(sun.carringtonRotation, measure::rotationDecimals) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -124,10 +124,11 @@ public:
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
 
-    // Closes it; returns the system's error code, 0 on success. Some file
-    // systems (NFS) report a failed write only here. The lock stays, on a
-    // descriptor of its own, until the file has taken the file's name.
-    int finish()
+    // Closes it through `close`; returns the system's error code, 0 on
+    // success. Some file systems (NFS) report a failed write only here. The
+    // lock stays, on a descriptor of its own, until the file has taken the
+    // file's name.
+    int finish(const std::function<int(int fd)>& close)
     {
         const int fd = fd_;
         fd_ = -1;
@@ -190,9 +191,11 @@ void removeOrphanedTemporaries(const std::string& folder)
     closedir(dir);
 }
 
-// Writes everything or returns the system's error code. A write that stops
-// short is continued; the next one then says what stopped it.
-int writeAll(int fd, std::span<const char> contents)
+// Writes everything through `write` or returns the system's error code. A
+// write that stops short is continued; the next one then says what stopped
+// it.
+int writeAll(int fd, std::span<const char> contents,
+             const std::function<ssize_t(int fd, const void* data, std::size_t size)>& write)
 {
     std::size_t done = 0;
     while (done < contents.size()) {
@@ -232,7 +235,14 @@ void syncFolder(const std::string& folder)
 
 } // namespace
 
-std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std::span<const char> contents)
+const ContentCalls& systemContentCalls()
+{
+    static const ContentCalls calls{::write, ::fsync, ::close};
+    return calls;
+}
+
+std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std::span<const char> contents,
+                                                    const ContentCalls& calls)
 {
     const std::optional<std::string> followed = followLinks(path);
     if (!followed)
@@ -267,11 +277,11 @@ std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std
     // The umask applies to a new file only.
     if (replacing && fchmod(temporary.fd(), mode) != 0)
         return failure(Step::Create, errno);
-    if (const int code = writeAll(temporary.fd(), contents))
+    if (const int code = writeAll(temporary.fd(), contents, calls.write))
         return failure(Step::Write, code);
-    if (fsync(temporary.fd()) != 0)
+    if (calls.sync(temporary.fd()) != 0)
         return failure(Step::Write, errno);
-    if (const int code = temporary.finish())
+    if (const int code = temporary.finish(calls.close))
         return failure(Step::Write, code);
     if (rename(temporary.name().c_str(), target.c_str()) != 0)
         return failure(Step::Replace, errno);

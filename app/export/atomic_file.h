@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+
+#include <sys/types.h>
 
 // Writing a file whole or not at all, through the system's own calls
 // (POSIX), so that every byte is known to have reached the file before the
@@ -28,6 +32,21 @@ struct FileWriteFailure {
     std::string target; // the file to be written: the name with its symbolic links followed
 };
 
+// The system calls that put the contents into the temporary file: write(2),
+// fsync(2) and close(2), the last of which flushes what some file systems
+// (NFS) keep back and reports their failure. Each sets errno when it fails,
+// as the system's own do. The tests give calls that fail as a full or broken
+// disk would, to see every failure reported as any user; the program always
+// uses systemContentCalls().
+struct ContentCalls {
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(int fd)> sync;
+    std::function<int(int fd)> close;
+};
+
+// The system's own calls.
+const ContentCalls& systemContentCalls();
+
 // Writes `contents` as the file `path`, replacing a file of that name. A
 // symbolic link stays and its final target is replaced (a dangling link's
 // target is created). A replaced file keeps its permissions; a new one gets
@@ -37,4 +56,5 @@ struct FileWriteFailure {
 // larger than the process may write (RLIMIT_FSIZE) is refused with EFBIG
 // before anything is written, rather than have the system end the process
 // with SIGXFSZ halfway through.
-std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std::span<const char> contents);
+std::optional<FileWriteFailure> writeFileAtomically(const std::string& path, std::span<const char> contents,
+                                                    const ContentCalls& calls = systemContentCalls());

@@ -3,13 +3,19 @@
 #include "command/command_error.h"
 #include "command/error_box.h"
 #include "export/pdf_print_scaling.h"
+#include "program_version.h"
 
 #include <QBuffer>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
-QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title)
+QString pdfCreator()
+{
+    return applicationTitle() + u' ' + QString::fromLatin1(programVersion.data(), programVersion.size());
+}
+
+QByteArray pdfPage(const PaperDrawing& drawing, const QPageLayout& layout, QPoint origin, int dpi,
+                   const QString& title)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -19,14 +25,20 @@ QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int 
         // PDF 1.6 is the first version with the PrintScaling preference.
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         writer.setResolution(dpi);
-        writer.setPageLayout(QPageLayout(page.size, QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(layout);
         writer.setTitle(title);
-        writer.setCreator(applicationTitle());
+        writer.setCreator(pdfCreator());
         QPainter painter;
         if (!painter.begin(&writer))
             throw CommandError(QStringLiteral("PDF nelze vytvořit"));
-        painter.translate(page.origin);
+        painter.translate(origin);
         drawOnPaper(painter, drawing);
     }
-    return withPrintScalingNone(pdf);
+    return pdf;
+}
+
+QByteArray pdfDocument(const PaperDrawing& drawing, const ExportPage& page, int dpi, const QString& title)
+{
+    return withPrintScalingNone(
+        pdfPage(drawing, QPageLayout(page.size, QPageLayout::Portrait, QMarginsF()), page.origin, dpi, title));
 }

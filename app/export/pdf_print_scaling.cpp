@@ -1,29 +1,14 @@
 #include "export/pdf_print_scaling.h"
 
-#include "export/pdf_memory.h"
+#include "command/command_error.h"
+#include "on_demand/pdf_calls.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
-namespace {
-
-void setPrintScalingNone(QPDF& document)
-{
-    QPDFObjectHandle catalog = document.getRoot();
-    QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
-    if (!preferences.isDictionary()) {
-        preferences = QPDFObjectHandle::newDictionary();
-        catalog.replaceKey("/ViewerPreferences", preferences);
-    }
-    preferences.replaceKey("/PrintScaling", QPDFObjectHandle::newName("/None"));
-}
-
-} // namespace
+#include <utility>
 
 QByteArray withPrintScalingNone(const QByteArray& pdf)
 {
-    return editedPdf([&](QPDF& document) {
-        readPdf(document, "drawing", pdf);
-        setPrintScalingNone(document);
-    });
+    PdfReply reply = pdf::markPrintScalingNone(pdf);
+    if (!reply.error.isEmpty())
+        throw CommandError(QStringLiteral("PDF nelze dokončit: %1").arg(reply.error));
+    return std::move(reply.pdf);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/picture_file.h"
+#include "picture_sources.h"
 #include "sun_orientation.h"
 
 #include <QString>
@@ -8,15 +9,14 @@
 
 #include <optional>
 
-// Where the time of a picture came from, in the order it is taken: a time
-// the user gave, the FITS header, the photo's EXIF data.
-enum class TimeSource { Given, Fits, Exif };
-
 struct PictureTime {
     // The instant in UTC; nothing when the picture gives none and the user
     // gave none.
     std::optional<ephemeris::UtcInstant> utc;
-    TimeSource source = TimeSource::Given;
+    // The decimals of `utc`'s second as its source wrote them (a FITS
+    // header's "27.90": 2); 0 for whole seconds.
+    int secondDecimals = 0;
+    image::TimeSource source = image::TimeSource::Given;
     // An EXIF time without an offset: the camera's local time, taken in the
     // zone `zone`.
     bool cameraLocal = false;
@@ -35,8 +35,10 @@ struct PictureTime {
 PictureTime pictureTime(const OpenedPicture& picture, const std::optional<ephemeris::UtcInstant>& given,
                         const QTimeZone& cameraZone);
 
-// The instant as the program writes it: "6. 3. 2015 9:30:00 UT".
-QString universalTimeText(const ephemeris::UtcInstant& utc);
+// The instant as the window writes it, with its seconds at
+// `secondDecimals` decimals and a decimal comma: "6. 3. 2015 9:30:00 UT",
+// "1. 3. 2014 0:00:27,90 UT".
+QString universalTimeText(const ephemeris::UtcInstant& utc, int secondDecimals = 0);
 
 // The source as the window names it: "zadaný", "hlavička FITS", "EXIF".
-QString timeSourceText(TimeSource source);
+QString timeSourceText(image::TimeSource source);

@@ -40,7 +40,6 @@ void LimbPointsLayer::setPoints(const std::vector<image::PicturePoint>& points)
 {
     points_ = points;
     dragged_ = -1;
-    changed_();
 }
 
 int LimbPointsLayer::nearest(const image::PicturePoint& p) const

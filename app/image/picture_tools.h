@@ -16,6 +16,8 @@ public:
     bool active() const { return active_; }
     const std::vector<image::PicturePoint>& points() const { return points_; }
     void clear();
+    // Puts points in place of those there, as a measurement brings them
+    // back; the caller shows the result, `changed` is not called.
     void setPoints(const std::vector<image::PicturePoint>& points);
 
     void paint(QPainter& painter, const PictureCanvas& canvas) override;

@@ -5,6 +5,7 @@
 #include "picture_disk.h"
 #include "sun_in_picture.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QTimeZone>
 
@@ -40,6 +41,16 @@ struct SunPictureFacts {
     std::optional<ephemeris::SunOrientation> sun;
     std::optional<image::SunInPicture> inPicture;
     QString problem;
+    // The points clicked on the limb (a disk needs three).
+    std::size_t limbPoints = 0;
+    // Whether the zone of the camera's clock is what the picture's time
+    // depends on: an EXIF time without an offset, and no time given.
+    bool cameraZoneApplies = false;
+    // Where a FITS header's CRLN_OBS or CRLT_OBS disagrees with the
+    // observer's Stonyhurst position in it (see image::CarringtonMismatch):
+    // what was used, in Czech, for the panel's facts about the Sun; empty
+    // otherwise.
+    QString observerNote;
 };
 
 // The facts of a picture whose disk, found automatically, is `automatic`
@@ -47,5 +58,16 @@ struct SunPictureFacts {
 SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optional<image::PictureDisk>& automatic,
                                 const PictureChoices& choices);
 
+// The text of observerNote for a mismatch.
+QString observerNoteText(const image::CarringtonMismatch& mismatch);
+
 // The FITS frame of a picture, if it has one.
 std::optional<image::FitsFrame> frameOf(const OpenedPicture& picture);
+
+// An instant in UTC as a time entry gives it, with its milliseconds.
+ephemeris::UtcInstant instantOfDateTime(const QDateTime& utc);
+
+// An instant as a time entry can show it: to the millisecond, and a leap
+// second (23:59:60, which QTime cannot hold) as the last millisecond of its
+// day.
+QDateTime dateTimeOfInstant(const ephemeris::UtcInstant& instant);

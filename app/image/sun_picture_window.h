@@ -10,23 +10,28 @@
 
 #include <optional>
 
+class DiskSection;
+class MessageLabel;
+class OrientationSection;
 class PictureCanvas;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class TimeEntry;
+class SunSection;
+class TimeSection;
+class ViewSection;
 
 // The window "Snímek Slunce": a photo, scan or FITS image of the Sun with
 // the disk's outline and the grid of the picture's instant laid over it,
-// and beside it a panel of sections: the picture's time and where it came
-// from, the Sun's B0, P, L0 and rotation for it, the disk and how it was
-// found, the orientation, and the view. A command stores a choice and shows
-// everything anew at once; the canvas only draws.
+// and beside it a panel of sections (time, the Sun, disk, orientation,
+// view; see their classes). A command stores a choice and shows everything
+// anew at once; the canvas only draws.
+//
+// The layout is fixed while the window is used: the line of hints under
+// the picture keeps its place when it is empty, and every message in the
+// panel keeps its lines, so that the picture's scale and position change
+// only when the user zooms, pans or resizes the window.
 class SunPictureWindow : public QWidget {
     Q_OBJECT
 
@@ -49,11 +54,12 @@ public:
     // Whether a helper (limb points, a pick of points) takes the clicks on
     // the picture, so that other layers leave them alone.
     bool helperActive() const { return limbPoints_.active() || picker_.picking(); }
-    // A line of text under the picture, for what a click did or why it did
-    // nothing; empty hides it.
+    // The line of text under the picture, for what a click did or why it
+    // did nothing; an empty text clears it (its place stays).
     void showHint(const QString& text);
 
-    // The commands; each shows the result at once.
+    // The user's commands; each shows the result at once and emits
+    // choicesEdited.
     void setGivenTime(const std::optional<QDateTime>& utc);
     // A time put into the time entry with "Použít zadaný čas" checked, as the
     // user would type it, and used.
@@ -71,27 +77,35 @@ public:
     void pickNorthMark();
     void setLimbPointsActive(bool active);
     void clearLimbPoints();
-    // Replaces the limb points, as a measurement file brings them back.
     void setLimbPoints(const std::vector<image::PicturePoint>& points);
+    // Esc: ends whatever mode the window or a section is in.
+    void endModes();
+
+    // Puts choices in place of the window's, as a measurement brought back
+    // (or its opening undone) does, and shows them. Not a choice of the
+    // user's: choicesEdited is not emitted.
+    void setChoices(const PictureChoices& choices);
 
 signals:
     // The time, disk or orientation changed: what is shown beside the
     // picture was computed anew.
     void factsChanged();
+    // The user changed a choice (not setChoices): what is measured on the
+    // picture is to be saved with it.
+    void choicesEdited();
+    // Esc was pressed: every mode ends.
+    void modesEnded();
 
 private:
     void buildControls();
-    QGroupBox* buildTimeSection();
-    QGroupBox* buildSunSection();
-    QGroupBox* buildDiskSection();
-    QGroupBox* buildOrientationSection();
-    QGroupBox* buildViewSection();
-    // Computes the facts from the picture and the choices, and shows them.
-    void refresh();
-    void showTime();
-    void showSun();
-    void showDisk();
-    void showOrientation();
+    void connectSections();
+    // Computes the facts from the picture and the choices, and shows them;
+    // `edited` when a choice of the user's changed.
+    void refresh(bool edited);
+    void useGivenTime(bool used);
+    void enterTime(const ephemeris::UtcInstant& utc);
+    void limbPointsChanged();
+    void showLimbPointsHint();
     void restretch();
 
     OpenedPicture picture_;
@@ -100,6 +114,11 @@ private:
     SunPictureFacts facts_;
     BrightnessStretch automaticStretch_;
     int stretchSteps_ = 0;
+    // The instant "Použít zadaný čas" uses: the picture's own until the
+    // user enters one (or a measurement brings one back), so that checking
+    // the box alone never moves the grid.
+    std::optional<ephemeris::UtcInstant> entered_;
+    bool timeEntered_ = false;
 
     GridOverlay grid_;
     LimbPointsLayer limbPoints_;
@@ -108,37 +127,11 @@ private:
     PictureCanvas* canvas_ = nullptr;
     QVBoxLayout* sections_ = nullptr;
     QScrollArea* sidePanel_ = nullptr;
-    QLabel* hint_ = nullptr;
+    MessageLabel* hint_ = nullptr;
     QLabel* pointer_ = nullptr;
-
-    QLabel* timeValue_ = nullptr;
-    QLabel* timeSource_ = nullptr;
-    QLabel* timeNote_ = nullptr;
-    QComboBox* cameraZone_ = nullptr;
-    QCheckBox* useGivenTime_ = nullptr;
-    TimeEntry* timeEntry_ = nullptr;
-
-    QLabel* b0_ = nullptr;
-    QLabel* p_ = nullptr;
-    QLabel* l0_ = nullptr;
-    QLabel* rotation_ = nullptr;
-
-    QLabel* diskCentre_ = nullptr;
-    QLabel* diskRadius_ = nullptr;
-    QLabel* diskSource_ = nullptr;
-    QLabel* diskResidual_ = nullptr;
-    QPushButton* limbPointsButton_ = nullptr;
-    QPushButton* clearLimbPoints_ = nullptr;
-
-    QLabel* orientationNote_ = nullptr;
-    QDoubleSpinBox* north_ = nullptr;
-    QCheckBox* mirrored_ = nullptr;
-    QPushButton* drift_ = nullptr;
-    QPushButton* northMark_ = nullptr;
-    QLabel* axis_ = nullptr;
-
-    QCheckBox* gridShown_ = nullptr;
-    QLabel* stretchLabel_ = nullptr;
-    QPushButton* wider_ = nullptr;
-    QPushButton* narrower_ = nullptr;
+    TimeSection* time_ = nullptr;
+    SunSection* sun_ = nullptr;
+    DiskSection* disk_ = nullptr;
+    OrientationSection* orientation_ = nullptr;
+    ViewSection* view_ = nullptr;
 };

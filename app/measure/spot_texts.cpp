@@ -10,3 +10,16 @@ QString positionSummary(const measure::SpotPosition& position)
              czechAngle360(position.carringtonDeg, shownAngleDecimals), czechFixed(position.radii, shownRadiiDecimals),
              czechAngle360(position.positionAngleDeg, shownPositionAngleDecimals));
 }
+
+QString pointerText(const std::optional<measure::SunInPicture>& sun, const image::PicturePoint& point,
+                    const std::optional<measure::SpotPosition>& position, std::optional<int> nearestGroup)
+{
+    if (!sun)
+        return QStringLiteral("Bez času snímku a disku nelze polohy určit.");
+    if (!position)
+        return QStringLiteral("Pod myší: mimo disk (r/R %1)")
+            .arg(czechFixed(image::radiiFromCentre(sun->view, point), shownRadiiDecimals));
+    if (nearestGroup)
+        return QStringLiteral("Pod myší: %1\nnejbližší skupina %2").arg(positionSummary(*position)).arg(*nearestGroup);
+    return QStringLiteral("Pod myší: %1").arg(positionSummary(*position));
+}

@@ -2,8 +2,8 @@
 
 #include "command/command_error.h"
 #include "command/command_runner.h"
+#include "command/diameter_refusal.h"
 #include "command/error_box.h"
-#include "command/str_to_int.h"
 #include "drawing_state.h"
 #include "export/drawing_export.h"
 #include "export/save_command.h"
@@ -53,19 +53,6 @@ QString fileBaseName(const QDateTime& instant, std::int32_t diameterMm, bool mir
                                                                : QStringLiteral("yyyy-MM-dd-HHmm"));
     return QStringLiteral("sit-%1UT-%2mm%3").arg(time).arg(diameterMm).arg(mirror ? QStringLiteral("-projekce")
                                                                                    : QString());
-}
-
-// A diameter as a text gives it; the messages name the field, as the
-// window's own messages are Czech.
-std::int32_t diameterOf(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        throw CommandError(QStringLiteral("Průměr není zadán: pole Průměr mm je prázdné"));
-    try {
-        return czechStrToInt(text);
-    } catch (const CommandError& e) {
-        throw CommandError(QStringLiteral("Průměr mm: %1").arg(e.message()));
-    }
 }
 
 } // namespace
@@ -311,12 +298,7 @@ void DateGridWindow::choiceChanged()
 
 void DateGridWindow::tiskClick()
 {
-    try {
-        printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
-    } catch (const NoPrinterError&) {
-        throw CommandError(QStringLiteral("Není nainstalována žádná tiskárna. Kresbu můžete uložit tlačítkem "
-                                          "„Uložit…“ do PDF a vytisknout ji na jiném počítači"));
-    }
+    printing_.print(this, [this](std::int32_t resolution) { return paperDrawing(resolution); });
 }
 
 void DateGridWindow::ulozitClick()

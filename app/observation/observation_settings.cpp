@@ -1,6 +1,6 @@
 #include "observation/observation_settings.h"
 
-#include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,7 +23,7 @@ QString observationSettingsFile()
 QByteArray rememberedZone()
 {
     const QSettings settings(observationSettingsFile(), QSettings::IniFormat);
-    return settings.value(zoneKey, TimeEntry::desktopZone).toByteArray();
+    return settings.value(zoneKey, desktopZoneKey).toByteArray();
 }
 
 void rememberZone(const QByteArray& zone)

@@ -12,8 +12,8 @@
 // XDG_CONFIG_HOME while the program runs gets the file there.
 QString observationSettingsFile();
 
-// The zone the dialog "Poloha Slunce" last read times in, as TimeEntry names
-// zones; TimeEntry::desktopZone when none is remembered.
+// The zone the dialog "Poloha Slunce" last read times in, as zoneChoices keys
+// them; desktopZoneKey when none is remembered.
 QByteArray rememberedZone();
 
 // Remembers a zone for the next run. A file that cannot be written only

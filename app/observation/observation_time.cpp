@@ -50,24 +50,40 @@ QString zoneAbbreviation(const QDateTime& local)
     return abbreviation;
 }
 
+QString utcOffsetText(int offsetSeconds)
+{
+    const int minutes = offsetSeconds / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(minutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
+        .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
+        .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString zoneText(const QDateTime& local)
 {
-    const int offsetMinutes = local.offsetFromUtc() / 60;
-    return QStringLiteral("%1, UTC%2%3:%4")
-        .arg(zoneAbbreviation(local), offsetMinutes < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"))
-        .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
-        .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
+    return zoneAbbreviation(local) + QStringLiteral(", ") + utcOffsetText(local.offsetFromUtc());
 }
+
+QString zoneClockText(const QDateTime& local) { return observationTimeText(local) + u' ' + zoneAbbreviation(local); }
 
 QString observationTimeText(const QDateTime& dateTime)
 {
     QString text = dateTime.toString(QLatin1String(observationTimeFormat));
-    if (const int second = dateTime.time().second(); second != 0)
-        text += QStringLiteral(":%1").arg(second, 2, 10, QLatin1Char('0'));
+    const QTime time = dateTime.time();
+    if (time.second() == 0 && time.msec() == 0)
+        return text;
+    text += QStringLiteral(":%1").arg(time.second(), 2, 10, QLatin1Char('0'));
+    if (const int msec = time.msec(); msec != 0) {
+        // The milliseconds without their trailing zeros: ",9", ",25", ",125".
+        QString fraction = QStringLiteral("%1").arg(msec, 3, 10, QLatin1Char('0'));
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        text += u',' + fraction;
+    }
     return text;
 }
 
 QString universalTimeText(const QDateTime& dateTime)
 {
-    return dateTime.toUTC().toString(QLatin1String(observationTimeFormat)) + QStringLiteral(" UT");
+    return observationTimeText(dateTime.toUTC()) + QStringLiteral(" UT");
 }

@@ -54,13 +54,22 @@ WallClockReading readWallClock(QDate date, QTime time, const QTimeZone& zone);
 // otherwise ("UTC", "EET", "+03").
 QString zoneAbbreviation(const QDateTime& local);
 
+// An offset from UTC, whole minutes, with a true minus sign:
+// "UTC+01:00", "UTC−05:00", "UTC+05:45".
+QString utcOffsetText(int offsetSeconds);
+
 // The zone in force at that date and time, with its offset:
 // "SEČ, UTC+01:00".
 QString zoneText(const QDateTime& local);
 
+// A date and time on a zone's clocks with the zone's abbreviation:
+// "29. 3. 2026 3:30 SELČ".
+QString zoneClockText(const QDateTime& local);
+
 // A date and time as the program writes it: "6. 3. 2026 1:00", with the
-// seconds when there are any ("6. 3. 2026 1:00:30").
+// seconds when there are any ("6. 3. 2026 1:00:30"), and their fraction
+// after a decimal comma when there is one ("1. 3. 2014 0:00:27,9").
 QString observationTimeText(const QDateTime& dateTime);
 
-// The same instant in Universal Time: "5. 3. 2026 23:00 UT".
+// The same instant in Universal Time, in the same form: "5. 3. 2026 23:00 UT".
 QString universalTimeText(const QDateTime& dateTime);

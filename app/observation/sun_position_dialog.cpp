@@ -4,6 +4,7 @@
 #include "observation/observation_time.h"
 #include "observation/sun_position_text.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "paint/fonts.h"
 #include "sun_orientation.h"
 #include "view/named_widget.h"
@@ -69,6 +70,10 @@ SunPositionDialog::SunPositionDialog(const QDateTime& start, QWidget* parent)
     connect(sheetSet_, &QPushButton::clicked, this, &SunPositionDialog::chooseSheetSet);
     connect(picture_, &QPushButton::clicked, this, [this] {
         emit pictureChosen();
+        accept();
+    });
+    connect(logbook_, &QPushButton::clicked, this, [this] {
+        emit logbookChosen(time_->instant());
         accept();
     });
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
@@ -160,6 +165,10 @@ void SunPositionDialog::buildControls()
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setToolTip(QStringLiteral("Otevře fotografii, sken kresby nebo snímek FITS a položí na něj síť"));
     gridAction->addWidget(picture_);
+    logbook_ = new QPushButton(QStringLiteral("&Deník…"));
+    logbook_->setObjectName(QStringLiteral("logbook"));
+    logbook_->setToolTip(QStringLiteral("Otevře deník pozorování na měsíci tohoto data"));
+    gridAction->addWidget(logbook_);
     gridAction->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -175,6 +184,7 @@ void SunPositionDialog::buildControls()
     setTabOrder(close_, dateGrid_);
     setTabOrder(dateGrid_, sheetSet_);
     setTabOrder(sheetSet_, picture_);
+    setTabOrder(picture_, logbook_);
 }
 
 QDateTime SunPositionDialog::instant() const { return time_->instant(); }
@@ -225,8 +235,8 @@ void SunPositionDialog::chooseSheetSet()
     // same hour of each day on them.
     const QDateTime utc = time_->instant();
     const QByteArray zone = time_->zone();
-    emit sheetSetChosen(zone == TimeEntry::universalTimeZone ? utc.toUTC()
-                        : zone == TimeEntry::desktopZone     ? utc.toLocalTime()
+    emit sheetSetChosen(zone == universalTimeKey ? utc.toUTC()
+                        : zone == desktopZoneKey     ? utc.toLocalTime()
                                                              : utc.toTimeZone(QTimeZone(zone)));
     accept();
 }

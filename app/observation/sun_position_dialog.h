@@ -46,6 +46,10 @@ signals:
     // The user asks for a picture of the Sun, in the window "Snímek Slunce";
     // the dialog closes (accepted) right after, as for the grid.
     void pictureChosen();
+    // The user asks for the observer's log, in the window "Deník
+    // pozorování", at the month of the instant shown; the dialog closes
+    // (accepted) right after, as for the grid.
+    void logbookChosen(const QDateTime& instant);
 
 private:
     void buildControls();
@@ -72,5 +76,6 @@ private:
     QPushButton* dateGrid_ = nullptr;
     QPushButton* sheetSet_ = nullptr;
     QPushButton* picture_ = nullptr;
+    QPushButton* logbook_ = nullptr;
     QPushButton* close_ = nullptr;
 };

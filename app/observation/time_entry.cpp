@@ -2,6 +2,7 @@
 
 #include "observation/observation_time.h"
 #include "observation/typed_time.h"
+#include "observation/zone_choices.h"
 #include "view/named_widget.h"
 
 #include <QCalendarWidget>
@@ -18,9 +19,6 @@
 
 #include <algorithm>
 
-const QByteArray TimeEntry::universalTimeZone = QByteArrayLiteral("UT");
-const QByteArray TimeEntry::desktopZone;
-
 namespace {
 
 // The longest text the field is made wide enough for.
@@ -32,24 +30,8 @@ QDateTime currentMinute()
     return {now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC};
 }
 
-// The zones offered besides UT and the desktop's: the places of the zone
-// database, without the desktop's own and without the fixed offsets and
-// old names ("Etc/GMT+1", "CET", "EST5EDT"), which the places cover.
-QList<QByteArray> placeZones(const QByteArray& desktop)
-{
-    QList<QByteArray> places;
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds())
-        if (id.contains('/') && !id.startsWith("Etc/") && id != desktop)
-            places.append(id);
-    std::sort(places.begin(), places.end());
-    return places;
-}
-
 // A wall clock date and time, held as UTC fields, as the field writes it.
 QString wallClockText(const QDateTime& wall) { return observationTimeText(wall); }
-
-// A time on a zone's clocks with the zone's name: "29. 3. 2026 3:30 SELČ".
-QString zoneClockText(const QDateTime& local) { return observationTimeText(local) + u' ' + zoneAbbreviation(local); }
 
 } // namespace
 
@@ -57,7 +39,6 @@ TimeEntry::TimeEntry(QWidget* parent)
     : QWidget(parent)
 {
     buildControls();
-    fillZones();
     setInstant(currentMinute());
 
     connect(text_, &QLineEdit::textEdited, this, [this] { readText(); });
@@ -97,6 +78,8 @@ void TimeEntry::buildControls()
     zone_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     zone_->setMinimumContentsLength(22);
     zone_->setMaxVisibleItems(20);
+    addZoneChoices(*zone_);
+    zone_->setCurrentIndex(zone_->findData(desktopZoneKey));
 
     now_ = named(new QPushButton(QStringLiteral("&Teď")), "now");
     now_->setToolTip(QStringLiteral("Nastaví současný čas"));
@@ -121,30 +104,17 @@ void TimeEntry::buildControls()
     setTabOrder(zone_, now_);
 }
 
-void TimeEntry::fillZones()
-{
-    const QByteArray desktop = QTimeZone::systemTimeZoneId();
-    zone_->addItem(QStringLiteral("UT (světový čas)"), universalTimeZone);
-    zone_->addItem(QStringLiteral("Místní čas (%1)").arg(QString::fromUtf8(desktop)), desktopZone);
-    for (const QByteArray& id : placeZones(desktop))
-        zone_->addItem(QString::fromUtf8(id), id);
-    zone_->setCurrentIndex(1);
-}
-
 QByteArray TimeEntry::zone() const { return zone_->currentData().toByteArray(); }
 
 void TimeEntry::setZone(const QByteArray& zone)
 {
     const int index = zone_->findData(zone);
-    zone_->setCurrentIndex(index >= 0 ? index : zone_->findData(desktopZone));
+    zone_->setCurrentIndex(index >= 0 ? index : zone_->findData(desktopZoneKey));
 }
 
 QDateTime TimeEntry::wallClockOf(const QDateTime& instant) const
 {
-    const QByteArray key = zone();
-    const QDateTime local = key == universalTimeZone ? instant.toUTC()
-                            : key == desktopZone     ? instant.toTimeZone(QTimeZone::systemTimeZone())
-                                                     : instant.toTimeZone(QTimeZone(key));
+    const QDateTime local = instant.toTimeZone(zoneOfKey(zone()));
     return {local.date(), local.time(), Qt::UTC};
 }
 
@@ -164,14 +134,14 @@ void TimeEntry::readText(const QDateTime& preferred)
         return;
     }
     const QByteArray key = zone();
-    if (key == universalTimeZone) {
+    if (key == universalTimeKey) {
         const QDateTime utc(typed.date, typed.time, Qt::UTC);
         const QDateTime desktop = utc.toTimeZone(QTimeZone::systemTimeZone());
         moved_ = false;
         accept(utc, QStringLiteral("Světový čas; na hodinách počítače %1.").arg(zoneClockText(desktop)));
         return;
     }
-    const QTimeZone zone = key == desktopZone ? QTimeZone::systemTimeZone() : QTimeZone(key);
+    const QTimeZone zone = zoneOfKey(key);
     const WallClockReading reading = readWallClock(typed.date, typed.time, zone);
     const QString typedText = wallClockText(QDateTime(typed.date, typed.time, Qt::UTC));
     moved_ = reading.kind == WallClockReading::Kind::Skipped;
@@ -260,7 +230,7 @@ void TimeEntry::stepPart(int step)
     // The part the cursor is in or right after; the minutes when it is in
     // none (on a blank), as they are what is most often stepped.
     int part = 4;
-    for (int p = 0; p < 6; ++p)
+    for (int p = 0; p < typedPartCount; ++p)
         if (parts.start[p] >= 0 && cursor >= parts.start[p] && cursor <= parts.end[p])
             part = p;
     const QDateTime wall(typed.date, typed.time, Qt::UTC);
@@ -271,7 +241,7 @@ void TimeEntry::stepPart(int step)
     case 2: stepped = wall.addYears(step); break;
     case 3: stepped = wall.addSecs(3600 * step); break;
     case 4: stepped = wall.addSecs(60 * step); break;
-    default: stepped = wall.addSecs(step); break;
+    default: stepped = wall.addSecs(step); break; // the second or its fraction
     }
     if (stepped.date() < firstObservationDate || stepped.date() > lastObservationDate)
         return;

@@ -20,7 +20,7 @@ struct TypedTime;
 //   it, or Alt+Down), and the Up and Down keys stepping the part of the date
 //   or time the cursor is in;
 // - the choice of what the typed time is: "UT" (Universal Time) or the
-//   clocks of a zone, at first the desktop's;
+//   clocks of a zone, at first the desktop's (the list of zoneChoices);
 // - the button "Teď" for the current minute;
 // - a line below that says the same instant in UT (for UT, on the
 //   desktop's clocks), what is wrong with the text, or that the typed time
@@ -34,12 +34,6 @@ class TimeEntry : public QWidget {
     Q_OBJECT
 
 public:
-    // The zone choices, as zone() gives them and setZone() takes them:
-    // universalTimeZone, desktopZone, or a zone's IANA id such as
-    // "Europe/London".
-    static const QByteArray universalTimeZone; // "UT"
-    static const QByteArray desktopZone;       // empty: whichever zone the desktop is in
-
     // Starts at the current minute in the desktop's zone.
     explicit TimeEntry(QWidget* parent = nullptr);
 
@@ -58,8 +52,10 @@ public:
     // time on them.
     bool timeMoved() const { return moved_; }
 
+    // The chosen zone's key (see zoneChoices): universalTimeKey,
+    // desktopZoneKey, or a zone's IANA id such as "Europe/London".
     QByteArray zone() const;
-    // An id that names no zone known here chooses the desktop's zone.
+    // A key that the list does not have chooses the desktop's zone.
     void setZone(const QByteArray& zone);
 
 signals:
@@ -75,7 +71,6 @@ protected:
 
 private:
     void buildControls();
-    void fillZones();
     // Reads the text in the chosen zone; of the two instants of a repeated
     // time it takes `preferred` when that is one of them, else the first.
     void readText(const QDateTime& preferred = {});

@@ -7,21 +7,24 @@
 namespace {
 
 // The parts as captured groups, in the order day, month, year, hour, minute,
-// second, whichever order the form writes them in.
+// second and its fraction, whichever order the form writes them in.
 struct Form {
     QRegularExpression pattern;
-    int groups[6];
+    int groups[typedPartCount];
 };
 
 const Form* forms()
 {
+    // The fraction of a second follows the seconds straight after a decimal
+    // comma or point: "0:00:27,90", "00:00:27.9".
     static const Form list[] = {
         {QRegularExpression(QStringLiteral(R"(^\s*(\d{1,2})\s*\.\s*(\d{1,2})\s*\.\s*(\d{4})\s*,?\s+)"
-                                           R"((\d{1,2})\s*[:.]\s*(\d{2})(?:\s*[:.]\s*(\d{2}))?\s*$)")),
-         {1, 2, 3, 4, 5, 6}},
+                                           R"((\d{1,2})\s*[:.]\s*(\d{2}))"
+                                           R"((?:\s*[:.]\s*(\d{2})(?:[,.](\d{1,3}))?)?\s*$)")),
+         {1, 2, 3, 4, 5, 6, 7}},
         {QRegularExpression(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:\s*T\s*|\s+))"
-                                           R"((\d{1,2}):(\d{2})(?::(\d{2}))?\s*$)")),
-         {3, 2, 1, 4, 5, 6}},
+                                           R"((\d{1,2}):(\d{2})(?::(\d{2})(?:[,.](\d{1,3}))?)?\s*$)")),
+         {3, 2, 1, 4, 5, 6, 7}},
     };
     return list;
 }
@@ -38,7 +41,7 @@ bool findTypedParts(const QString& text, TypedParts& parts)
         const QRegularExpressionMatch match = form.pattern.match(text);
         if (!match.hasMatch())
             continue;
-        for (int p = 0; p < 6; ++p) {
+        for (int p = 0; p < typedPartCount; ++p) {
             parts.start[p] = static_cast<int>(match.capturedStart(form.groups[p]));
             parts.end[p] = static_cast<int>(match.capturedEnd(form.groups[p]));
         }
@@ -54,9 +57,12 @@ TypedTime readTypedTime(const QString& text)
     TypedParts parts;
     if (!findTypedParts(text, parts))
         return {{}, {}, QStringLiteral("Datum a čas pište jako 6. 3. 2026 1:00 (den. měsíc. rok hodina:minuta).")};
-    int value[6];
-    for (int p = 0; p < 6; ++p)
+    int value[typedPartCount];
+    for (int p = 0; p < typedPartCount; ++p)
         value[p] = parts.start[p] < 0 ? 0 : text.mid(parts.start[p], parts.end[p] - parts.start[p]).toInt();
+    // The fraction's digits as milliseconds: ",9" and ",900" alike.
+    for (int digits = parts.end[6] - parts.start[6]; digits < 3; ++digits)
+        value[6] *= 10;
     // The year alone decides the range, which runs from the first day of
     // one year to the last of another; written as typed, as a year such as
     // 0000 is no date at all.
@@ -71,9 +77,9 @@ TypedTime readTypedTime(const QString& text)
     const QDate date(value[2], value[1], value[0]);
     if (!date.isValid())
         return {{}, {}, QStringLiteral("Den %1. %2. %3 neexistuje.").arg(value[0]).arg(value[1]).arg(value[2])};
-    const QTime time(value[3], value[4], value[5]);
+    const QTime time(value[3], value[4], value[5], value[6]);
     if (!time.isValid()) {
-        const int last = parts.start[5] < 0 ? 4 : 5;
+        const int last = parts.start[6] >= 0 ? 6 : parts.start[5] >= 0 ? 5 : 4;
         return {{}, {}, QStringLiteral("Čas %1 neexistuje.").arg(text.mid(parts.start[3], parts.end[last] - parts.start[3]))};
     }
     return {date, time, {}};

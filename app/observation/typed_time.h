@@ -9,7 +9,9 @@
 // 1.00", "06. 03. 2026 01:00:30", or the international
 // "2026-03-06 01:00" (also with a "T" between). Blanks around the dots and
 // colons are left out; the year has four digits, the minutes two; seconds
-// are optional.
+// are optional, and may have a fraction of up to three digits after a
+// decimal comma or point ("0:00:27,90", "00:00:27.9"), kept to the
+// millisecond.
 struct TypedTime {
     QDate date;
     QTime time;
@@ -25,11 +27,12 @@ struct TypedTime {
 TypedTime readTypedTime(const QString& text);
 
 // Where each part of a typed date and time lies in the text: the day, month,
-// year, hour, minute and second, in that order, as [start, end) positions,
-// an absent second as (-1, -1). Nothing when the text has none of the forms
-// readTypedTime reads.
+// year, hour, minute, second and the second's fraction (its digits), in that
+// order, as [start, end) positions, an absent part as (-1, -1). Nothing when
+// the text has none of the forms readTypedTime reads.
+inline constexpr int typedPartCount = 7;
 struct TypedParts {
-    int start[6];
-    int end[6];
+    int start[typedPartCount];
+    int end[typedPartCount];
 };
 bool findTypedParts(const QString& text, TypedParts& parts);

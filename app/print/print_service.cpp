@@ -9,77 +9,32 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <cups/cups.h>
-
+#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// How long the window waits for a request's reply after the watch has run
+// out: the request gives up at its next check (printing_calls.h), and a
+// reply that comes meanwhile says truly what became of it, such as a job the
+// service took at the last moment.
+constexpr std::chrono::milliseconds lateReplyGrace{1000};
 
-// How often libcups, waiting for the service, asks whether to go on: after
-// the deadline, each request of the question gives up at its next check.
-constexpr double checkIntervalSeconds = 0.25;
-
-// One question, shared by the window's thread, which may stop waiting for
-// it, and the thread that asks.
-struct Question {
-    Clock::time_point deadline;
-    std::mutex mutex;
-    bool done = false;              // guarded by mutex
-    PrintServiceReply reply;        // guarded by mutex
-    QPointer<QEventLoop> waiting;   // guarded by mutex: the window's wait, while it lasts
-    bool gaveUp = false;            // the asking thread's own
-};
-
-// libcups's callback while it waits for an answer: whether to go on.
-int keepWaiting(http_t*, void* data)
-{
-    auto* question = static_cast<Question*>(data);
-    question->gaveUp = Clock::now() >= question->deadline;
-    return question->gaveUp ? 0 : 1;
-}
-
-// The service's printers, named as Qt names them.
-QStringList printerNames(const cups_dest_t* dests, int count)
-{
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        QString name = QString::fromLocal8Bit(dests[i].name);
-        if (dests[i].instance)
-            name += u'/' + QString::fromLocal8Bit(dests[i].instance);
-        names << name;
+// One request, shared by the window's thread, which may stop waiting for
+// it, and the thread that makes it.
+template <class Reply>
+struct Request {
+    Request()
+        : watch(printServiceTimeout)
+    {
     }
-    return names;
-}
 
-// Asks on a connection of its own, which gives up at the deadline; libcups
-// keeps its settings and its last error for each thread.
-PrintServiceReply ask(Question& question)
-{
-    using Status = PrintServiceReply::Status;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(question.deadline - Clock::now());
-    int cancel = 0;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(std::max<long long>(left.count(), 1)), &cancel);
-    if (!http)
-        return {Clock::now() >= question.deadline ? Status::Silent : Status::Unreachable, {}};
-    httpSetTimeout(http, checkIntervalSeconds, keepWaiting, &question);
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
-    const ipp_status_t status = cupsLastError();
-    PrintServiceReply reply;
-    if (question.gaveUp)
-        reply.status = Status::Silent;
-    else if (count == 0 && (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL))
-        reply.status = Status::Unreachable; // the connection broke off
-    else
-        reply = {Status::Answered, printerNames(dests, count)};
-    cupsFreeDests(count, dests);
-    httpClose(http);
-    return reply;
-}
+    ServiceWatch watch;
+    std::mutex mutex;
+    std::optional<Reply> reply;   // guarded by mutex
+    QPointer<QEventLoop> waiting; // guarded by mutex: the window's wait, while it lasts
+};
 
 class BusyCursor {
 public:
@@ -89,45 +44,83 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Makes the request on a thread of the global pool, whose threads are
+// waited for when the application ends, and waits for its reply until the
+// watch has run out and lateReplyGrace has passed: nothing then. The
+// request ends on its own thread, whether the service answers or not.
+template <class Reply>
+std::optional<Reply> waitFor(const std::function<Reply(ServiceWatch&)>& ask)
+{
+    // Loaded here, so that a missing module is reported on this thread.
+    printing::calls();
+    auto request = std::make_shared<Request<Reply>>();
+    QEventLoop loop;
+    request->waiting = &loop;
+    QThreadPool::globalInstance()->start([request, ask] {
+        Reply reply = ask(request->watch);
+        const std::lock_guard lock(request->mutex);
+        request->reply = std::move(reply);
+        if (request->waiting)
+            QMetaObject::invokeMethod(request->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    const BusyCursor busy;
+    // Wakes when the watch has run out and the request has had the time to
+    // give up; the watch's deadline moves on whenever the service answers
+    // one of the request's steps.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    const auto untilGivingUp = [&] {
+        const auto left = request->watch.deadline() + lateReplyGrace - ServiceWatch::Clock::now();
+        return std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds(0));
+    };
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, [&] {
+        if (untilGivingUp() == std::chrono::milliseconds(0))
+            loop.quit();
+        else
+            giveUp.start(untilGivingUp());
+    });
+    giveUp.start(untilGivingUp());
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const std::lock_guard lock(request->mutex);
+    request->waiting = nullptr;
+    return request->reply;
+}
+
 QString silentMessage()
 {
     return QStringLiteral("Tiskový server neodpovídá ani po %1 sekundách; tisk nebyl odeslán")
         .arg(std::chrono::duration_cast<std::chrono::seconds>(printServiceTimeout).count());
 }
 
+QString unreachableMessage() { return QStringLiteral("Tiskový server není dostupný; tisk nebyl odeslán"); }
+
+QString goneMessage(const QString& printer)
+{
+    return QStringLiteral("Tiskárna „%1“ už neexistuje; tisk nebyl odeslán").arg(printer);
+}
+
+QString failedMessage(const QString& reason)
+{
+    return QStringLiteral("Modul tisku selhal (%1); tisk nebyl odeslán").arg(reason);
+}
+
 } // namespace
 
 PrintServiceReply askPrintService()
 {
-    auto question = std::make_shared<Question>();
-    question->deadline = Clock::now() + printServiceTimeout;
-    QEventLoop loop;
-    question->waiting = &loop;
-    // The global pool's threads are waited for when the application ends.
-    QThreadPool::globalInstance()->start([question] {
-        PrintServiceReply reply = ask(*question);
-        const std::lock_guard lock(question->mutex);
-        question->reply = std::move(reply);
-        question->done = true;
-        if (question->waiting)
-            QMetaObject::invokeMethod(question->waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-
-    const BusyCursor busy;
-    QTimer::singleShot(printServiceTimeout, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const std::lock_guard lock(question->mutex);
-    question->waiting = nullptr;
-    if (!question->done)
-        return {PrintServiceReply::Status::Silent, {}};
-    return question->reply;
+    const std::optional<PrintServiceReply> reply =
+        waitFor<PrintServiceReply>([](ServiceWatch& watch) { return printing::askPrinters(watch); });
+    return reply ? *reply : PrintServiceReply{PrintServiceReply::Status::Silent, {}, {}};
 }
 
 void requireAnswer(const PrintServiceReply& reply)
 {
     if (reply.status == PrintServiceReply::Status::Silent)
         throw CommandError(silentMessage());
+    if (reply.status == PrintServiceReply::Status::Failed)
+        throw CommandError(failedMessage(reply.reason));
 }
 
 std::optional<QString> serviceRefusal(const PrintServiceReply& reply, const QString& printer)
@@ -136,11 +129,40 @@ std::optional<QString> serviceRefusal(const PrintServiceReply& reply, const QStr
     case PrintServiceReply::Status::Silent:
         return silentMessage();
     case PrintServiceReply::Status::Unreachable:
-        return QStringLiteral("Tiskový server není dostupný; tisk nebyl odeslán");
+        return unreachableMessage();
+    case PrintServiceReply::Status::Failed:
+        return failedMessage(reply.reason);
     case PrintServiceReply::Status::Answered:
         break;
     }
     if (!reply.printers.contains(printer))
-        return QStringLiteral("Tiskárna „%1“ už neexistuje; tisk nebyl odeslán").arg(printer);
+        return goneMessage(printer);
+    return std::nullopt;
+}
+
+PrintJobReply sendToPrintService(PrintJob job)
+{
+    auto shared = std::make_shared<const PrintJob>(std::move(job));
+    const std::optional<PrintJobReply> reply = waitFor<PrintJobReply>(
+        [shared](ServiceWatch& watch) { return printing::sendPrintJob(*shared, watch); });
+    return reply ? *reply : PrintJobReply{PrintJobReply::Status::Silent, {}};
+}
+
+std::optional<QString> jobRefusal(const PrintJobReply& reply, const QString& printer)
+{
+    switch (reply.status) {
+    case PrintJobReply::Status::Taken:
+        return std::nullopt;
+    case PrintJobReply::Status::Refused:
+        return reply.reason;
+    case PrintJobReply::Status::Gone:
+        return goneMessage(printer);
+    case PrintJobReply::Status::Unreachable:
+        return unreachableMessage();
+    case PrintJobReply::Status::Silent:
+        return silentMessage();
+    case PrintJobReply::Status::Failed:
+        return failedMessage(reply.reason);
+    }
     return std::nullopt;
 }

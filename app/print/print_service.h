@@ -1,41 +1,31 @@
 #pragma once
 
+#include "on_demand/printing_calls.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <optional>
 
-// Asking the printing service (CUPS) whether it answers, with a deadline.
+// Asking the printing service (CUPS), with a deadline.
 //
 // libcups waits for a scheduler that has stopped answering (a stopped or
-// hung cupsd) for minutes, and Qt's printing calls it on the window's
+// hung cupsd) for minutes, and Qt's print dialog calls it on the window's
 // thread. So before each step that makes Qt ask the service (listing the
-// printers, taking the dialog's choice, sending the job), the service is
-// asked here first, on a thread of its own and a connection of its own; a
+// printers, taking the dialog's choice), the service is asked here first; a
 // service that does not answer within the deadline is reported, and the step
-// is not taken. A service that stops in the moment between this question and
-// Qt's own still blocks Qt's call.
+// is not taken. The job itself is sent from here too, never by Qt. Each
+// request goes through the module of printing (printing_calls.h) on a thread
+// of its own, while the window's events other than the user's input (its
+// paints among them) go on, under a busy cursor; input waits until the
+// answer is in. The first request loads the module, and throws
+// MissingModuleError when it cannot.
 
-// How long the window waits for the printing service.
+// How long the window waits for the printing service to answer a request.
 inline constexpr std::chrono::milliseconds printServiceTimeout{5000};
 
-// What the printing service said when asked for its printers.
-struct PrintServiceReply {
-    enum class Status {
-        Answered,    // with its printers
-        Unreachable, // no service listens (none installed, or it has ended)
-        Silent,      // it took the connection but did not answer in time
-    };
-    Status status = Status::Unreachable;
-    QStringList printers; // as QPrinterInfo names them: "queue" or "queue/instance"
-};
-
 // Asks the printing service for its printers, waiting at most
-// printServiceTimeout. The window's events other than the user's input (its
-// paints among them) go on meanwhile, under a busy cursor; input waits until
-// the answer is in. The question ends on its own thread shortly after the
-// deadline, whether the service answers or not.
+// printServiceTimeout.
 PrintServiceReply askPrintService();
 
 // Throws CommandError when the service did not answer in time.
@@ -45,3 +35,10 @@ void requireAnswer(const PrintServiceReply& reply);
 // service silent or unreachable, or the printer no longer among its
 // printers; nothing when one can.
 std::optional<QString> serviceRefusal(const PrintServiceReply& reply, const QString& printer);
+
+// Sends a job, waiting for each of its requests at most printServiceTimeout.
+PrintJobReply sendToPrintService(PrintJob job);
+
+// Why a job was not printed, in Czech, as serviceRefusal says it; nothing
+// when the service took it. A job the service refused gives its reason.
+std::optional<QString> jobRefusal(const PrintJobReply& reply, const QString& printer);

@@ -1,9 +1,9 @@
 #include "print/printing.h"
 
 #include "command/command_error.h"
-#include "print/cups_job.h"
 #include "print/fit_question.h"
 #include "print/print_dialog.h"
+#include "print/print_job.h"
 #include "print/print_service.h"
 
 #include <QPageLayout>
@@ -58,19 +58,19 @@ struct Page {
 
 // Lays the drawing out at the printer's resolution; nothing has been sent
 // when this throws.
-Page layOut(QPrinter& printer, const PaperLayout& layout)
+Page layOut(QPrinter& printer, const PaperLayout& layout, const PrintTexts& texts)
 {
     if (!printer.isValid())
-        throw CommandError(QStringLiteral("Printer selected is not valid"));
+        throw CommandError(texts.invalidPrinter);
     const std::int32_t resolution = printer.logicalDpiX();
     PaperDrawing drawing = layout(resolution);
     if (printer.printerState() == QPrinter::Active)
-        throw CommandError(QStringLiteral("Printing in progress"));
+        throw CommandError(texts.inProgress);
     return {resolution, std::move(drawing)};
 }
 
-// Qt sends a job to the printing service without a deadline: the service
-// must answer first, and still have the printer.
+// The printing service must answer before a job is sent, and still have
+// the printer.
 void requireServiceTakes(const QPrinter& printer)
 {
     if (!sentThroughService(printer))
@@ -79,43 +79,65 @@ void requireServiceTakes(const QPrinter& printer)
         throw CommandError(*refusal);
 }
 
-void send(QPrinter& printer, const PaperDrawing& drawing)
+void send(QPrinter& printer, const Page& page, const PrintTexts& texts)
 {
-    requestTrueSize(printer);
+    if (sentThroughService(printer)) {
+        const PrintJobReply reply = sendToPrintService(printJobFor(printer, page.drawing, page.resolution));
+        if (const std::optional<QString> refusal = jobRefusal(reply, printer.printerName()))
+            throw CommandError(reply.status == PrintJobReply::Status::Refused ? texts.refusedJob.arg(*refusal)
+                                                                              : *refusal);
+        return;
+    }
+    // A printer that writes a PDF file: Qt's own PDF output.
     printer.setDocName(QString());
     QPainter painter;
     if (!painter.begin(&printer))
-        throw CommandError(QStringLiteral("Printer selected is not valid"));
+        throw CommandError(texts.invalidPrinter);
     try {
-        drawOnPaper(painter, drawing);
+        drawOnPaper(painter, page.drawing);
     } catch (...) {
-        // A page that could not be drawn whole is not sent.
+        // A page that could not be drawn whole is not written.
         printer.abort();
         throw;
     }
-    // Qt sends the job to the printing service in end().
-    forgetServiceStatus();
     painter.end();
-    requireJobTaken(printer);
 }
 
 } // namespace
 
-NoPrinterError::NoPrinterError()
-    : CommandError(QStringLiteral("There is no default printer currently selected"))
+const PrintTexts& mainWindowPrintTexts()
 {
+    static const PrintTexts texts{
+        QStringLiteral("There is no default printer currently selected"),
+        QStringLiteral("Printer selected is not valid"),
+        QStringLiteral("Printing in progress"),
+        QStringLiteral("%1"),
+    };
+    return texts;
+}
+
+const PrintTexts& czechPrintTexts()
+{
+    static const PrintTexts texts{
+        QStringLiteral("Není nainstalována žádná tiskárna. Kresbu můžete uložit tlačítkem „Uložit…“ do PDF a "
+                       "vytisknout ji na jiném počítači"),
+        QStringLiteral("Vybraná tiskárna není platná"),
+        QStringLiteral("Tiskárna už tiskne"),
+        QStringLiteral("Tiskový server úlohu nepřijal: %1"),
+    };
+    return texts;
 }
 
 Printing::Printing() = default;
 
 Printing::~Printing() = default;
 
-std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& layout)
+std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& layout, const PrintTexts& texts)
 {
     const PrintServiceReply service = askPrintService();
     requireAnswer(service);
     if (service.printers.isEmpty())
-        throw NoPrinterError();
+        throw CommandError(texts.noPrinter);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& printer = *printer_;
@@ -140,7 +162,7 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
         return std::nullopt;
     }
     useWholePrintableArea(printer);
-    const Page page = layOut(printer, layout);
+    const Page page = layOut(printer, layout, texts);
     if (!fitsOrPrintAnyway(parent, printer, page.drawing, page.resolution)) {
         before.restore(printer);
         return std::nullopt;
@@ -151,14 +173,14 @@ std::optional<std::int32_t> Printing::print(QWidget* parent, const PaperLayout& 
         restoreLater();
         throw;
     }
-    send(printer, page.drawing);
+    send(printer, page, texts);
     return page.resolution;
 }
 
-std::int32_t printPage(QPrinter& printer, const PaperLayout& layout)
+std::int32_t printPage(QPrinter& printer, const PaperLayout& layout, const PrintTexts& texts)
 {
-    const Page page = layOut(printer, layout);
+    const Page page = layOut(printer, layout, texts);
     requireServiceTakes(printer);
-    send(printer, page.drawing);
+    send(printer, page, texts);
     return page.resolution;
 }

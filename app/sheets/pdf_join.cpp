@@ -1,21 +1,14 @@
 #include "sheets/pdf_join.h"
 
-#include "export/pdf_memory.h"
+#include "command/command_error.h"
+#include "on_demand/pdf_calls.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <utility>
 
-QByteArray withPagesAppended(const QByteArray& first, const QByteArray& second)
+QByteArray withPagesAppended(const QByteArray& first, const QByteArrayList& more)
 {
-    // The pages' streams are read from the second document as the joined
-    // one is written: it lives until then.
-    QPDF more;
-    return editedPdf([&](QPDF& document) {
-        readPdf(document, "first", first);
-        readPdf(more, "second", second);
-        QPDFPageDocumentHelper pages(document);
-        // A page of another document is copied into this one as it is added.
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(more).getAllPages())
-            pages.addPage(page, false);
-    });
+    PdfReply reply = pdf::appendPages(first, more);
+    if (!reply.error.isEmpty())
+        throw CommandError(QStringLiteral("PDF nelze dokončit: %1").arg(reply.error));
+    return std::move(reply.pdf);
 }

@@ -60,12 +60,12 @@ void drawNotes(QPainter& painter, const SheetLayout& layout, const SheetFonts& f
 
 SheetPage sheetPage(const SheetSetRequest& request, QDate day, int dpi)
 {
-    const LocalInstant instant = localInstant(day, request.time, request.zone);
-    const ephemeris::UtcInstant utc = utcInstantOf(instant.local);
+    const WallClockReading reading = readWallClock(day, request.time, request.zone);
+    const ephemeris::UtcInstant utc = utcInstantOf(reading.utc);
     const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utc);
     const DateGridSubject subject{{sun.b0, sun.p, sun.l0}, ephemeris::utcText(utc), request.lineIndex + 1,
                                   request.mirror,           request.lines,           request.content};
-    return {sheetTitle(instant, request.time), dateGridOnPaper(subject, request.diameterMm, dpi)};
+    return {sheetTitle(reading, request.zone, request.time), dateGridOnPaper(subject, request.diameterMm, dpi)};
 }
 
 int titleWidth(const SheetTitle& title, const SheetFonts& fonts)

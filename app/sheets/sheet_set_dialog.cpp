@@ -2,11 +2,12 @@
 
 #include "command/command_error.h"
 #include "command/command_runner.h"
-#include "command/str_to_int.h"
+#include "command/diameter_refusal.h"
 #include "export/export_target.h"
 #include "export/save_command.h"
 #include "export/save_dialog.h"
 #include "image/grid_style.h"
+#include "observation/zone_choices.h"
 #include "paint/fonts.h"
 #include "sheets/sheet_set.h"
 #include "sheets/sheet_set_writer.h"
@@ -65,23 +66,6 @@ QString fileBaseName(const SheetSetRequest& request)
         .arg(request.mirror ? QStringLiteral("-projekce") : QString());
 }
 
-// The zones offered: the desktop's first, then UTC, then every other zone
-// the system knows, by name.
-QList<QByteArray> offeredZones()
-{
-    const QByteArray desktop = QTimeZone::systemTimeZoneId();
-    QList<QByteArray> zones{desktop};
-    if (desktop != "UTC")
-        zones.append("UTC");
-    QList<QByteArray> others = QTimeZone::availableTimeZoneIds();
-    std::sort(others.begin(), others.end());
-    for (const QByteArray& id : others) {
-        if (!zones.contains(id))
-            zones.append(id);
-    }
-    return zones;
-}
-
 } // namespace
 
 SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameterText, int lineIndex, QWidget* parent)
@@ -94,8 +78,9 @@ SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameter
     from_->setDate(instant.date());
     to_->setDate(std::min(instant.date().addMonths(1).addDays(-1), lastSheetDate));
     time_->setTime(QTime(instant.time().hour(), instant.time().minute()));
-    // The instant's zone: UTC, the desktop's for local time, or its own.
-    const QByteArray zone = instant.timeZone().id();
+    // The instant's zone: UT, the desktop's for local time, or its own
+    // (added where the list leaves it out, such as "CET").
+    const QByteArray zone = zoneKeyOf(instant);
     if (zone_->findData(zone) < 0)
         zone_->addItem(QString::fromUtf8(zone), zone);
     zone_->setCurrentIndex(zone_->findData(zone));
@@ -138,9 +123,8 @@ void SheetSetDialog::buildControls()
     time_ = named(new QTimeEdit, "time");
     time_->setDisplayFormat(QStringLiteral("H:mm"));
     zone_ = named(new QComboBox, "zone");
-    for (const QByteArray& id : offeredZones())
-        zone_->addItem(QString::fromUtf8(id), id);
-    zone_->setToolTip(QStringLiteral("Časové pásmo hodin, podle nichž se pozoruje; UTC pro světový čas"));
+    addZoneChoices(*zone_);
+    zone_->setToolTip(QStringLiteral("Časové pásmo hodin, podle nichž se pozoruje; UT pro světový čas"));
     diameter_ = named(new QLineEdit, "diameter");
     diameter_->setFixedWidth(80);
     lineWidth_ = named(new QComboBox, "lineWidth");
@@ -255,8 +239,8 @@ SheetSetRequest SheetSetDialog::request() const
     r.to = to_->date();
     r.everyDays = every_->value();
     r.time = time_->time();
-    r.zone = QTimeZone(zone_->currentData().toByteArray());
-    r.diameterMm = StrToInt(diameter_->text());
+    r.zone = zoneOfKey(zone_->currentData().toByteArray());
+    r.diameterMm = diameterOf(diameter_->text());
     r.lineIndex = lineWidth_->currentIndex();
     r.mirror = projection_->isChecked();
     r.paper = static_cast<SheetPaper>(paper_->currentData().toInt());

@@ -1,10 +1,10 @@
 #include "sheets/sheet_set_writer.h"
 
 #include "command/command_error.h"
-#include "command/error_box.h"
+#include "export/pdf_export.h"
 #include "export/pdf_print_scaling.h"
 #include "export/save_file.h"
-#include "sheets/pdf_compression.h"
+#include "on_demand/pdf_calls.h"
 #include "sheets/pdf_join.h"
 
 #include <QBuffer>
@@ -12,23 +12,22 @@
 #include <QPdfWriter>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
 
 namespace {
 
-// zlib's level 2 rather than Qt's 6: a year of daily sheets in half the
-// time, in a file 4 % larger (see FasterPdfCompression).
-constexpr int pageCompressionLevel = 2;
 // About what a sheet takes in the document, so that the buffer grows once.
 constexpr qsizetype bytesPerSheet = 110'000;
-// A set is drawn in two parts at once where the computer has two cores and
-// the set is large enough for the second thread and the joining of the
-// parts to pay.
-constexpr int leastSheetsToSplit = 8;
+// A set is drawn in as many parts at once as the computer has cores, each
+// part of at least this many sheets, so that a thread and the joining of its
+// part pay.
+constexpr int leastSheetsPerPart = 4;
 // How often the progress is told while the calling thread waits for the
-// other part.
+// other parts.
 constexpr std::chrono::milliseconds progressInterval(20);
 
 // The sheets [begin, end) of the set as a PDF document of their own, drawn
@@ -46,8 +45,7 @@ std::optional<QByteArray> partDocument(const SheetSet& set, int begin, int end, 
     writer.setResolution(sheetResolution);
     writer.setPageLayout(set.page);
     writer.setTitle(set.title);
-    writer.setCreator(applicationTitle());
-    const FasterPdfCompression compression(pageCompressionLevel);
+    writer.setCreator(pdfCreator());
     QPainter painter;
     if (!painter.begin(&writer))
         throw CommandError(QStringLiteral("PDF nelze vytvořit"));
@@ -62,8 +60,8 @@ std::optional<QByteArray> partDocument(const SheetSet& set, int begin, int end, 
     return pdf;
 }
 
-// Tells the other part to stop when the calling thread leaves early, before
-// the other part's future waits for it.
+// Tells the other parts to stop when the calling thread leaves early,
+// before the other parts' futures wait for them.
 struct StopOnExit {
     std::atomic<bool>& stop;
     ~StopOnExit() { stop = true; }
@@ -73,48 +71,60 @@ struct StopOnExit {
 
 std::optional<QByteArray> sheetSetDocument(const SheetSet& set, const SheetProgress& progress)
 {
+    // The module that finishes the document is loaded before the set is
+    // drawn, so that a missing one is said at once.
+    pdf::calls();
     const int total = static_cast<int>(set.sheets.size());
-    const int split = total >= leastSheetsToSplit && QThread::idealThreadCount() >= 2 ? total / 2 : total;
-    std::atomic<int> firstDone = 0;
-    std::atomic<int> secondDone = 0;
+    const int parts = std::max(1, std::min(QThread::idealThreadCount(), total / leastSheetsPerPart));
+    const auto partStart = [&](int part) { return total * part / parts; };
+    std::vector<std::atomic<int>> done(static_cast<std::size_t>(parts));
     std::atomic<bool> stop = false;
     const auto goOn = [&] {
-        if (progress && !progress(firstDone + secondDone, total))
+        int sheetsDone = 0;
+        for (const std::atomic<int>& part : done)
+            sheetsDone += part;
+        if (progress && !progress(sheetsDone, total))
             stop = true;
         return !stop;
     };
 
-    // The second part on a thread of its own, the first on this one, which
-    // tells the progress of both.
-    std::future<std::optional<QByteArray>> second;
-    if (split < total)
-        second = std::async(std::launch::async, [&] {
-            return partDocument(set, split, total, [&] {
-                ++secondDone;
+    // The other parts on threads of their own, the first on this one, which
+    // tells the progress of all.
+    std::vector<std::future<std::optional<QByteArray>>> others;
+    for (int part = 1; part < parts; ++part)
+        others.push_back(std::async(std::launch::async, [&, part] {
+            return partDocument(set, partStart(part), partStart(part + 1), [&, part] {
+                ++done[static_cast<std::size_t>(part)];
                 return !stop;
             });
-        });
+        }));
     const StopOnExit stopOnExit{stop};
-    std::optional<QByteArray> first = partDocument(set, 0, split, [&] {
-        ++firstDone;
+    std::optional<QByteArray> first = partDocument(set, 0, partStart(1), [&] {
+        ++done[0];
         return goOn();
     });
     if (!first)
         return std::nullopt;
-    if (!second.valid())
-        return withPrintScalingNone(*first);
-    while (second.wait_for(progressInterval) != std::future_status::ready) {
-        if (!goOn())
+    QByteArrayList rest;
+    for (std::future<std::optional<QByteArray>>& other : others) {
+        while (other.wait_for(progressInterval) != std::future_status::ready) {
+            if (!goOn())
+                return std::nullopt;
+        }
+        std::optional<QByteArray> part = other.get();
+        if (!part)
             return std::nullopt;
+        rest.append(std::move(*part));
     }
-    const std::optional<QByteArray> rest = second.get();
-    if (!rest || !goOn())
+    if (!goOn())
         return std::nullopt;
     // The unmarked first part goes before the parts are joined, which needs
     // the whole document twice over.
     const QByteArray marked = withPrintScalingNone(*first);
     first.reset();
-    return withPagesAppended(marked, *rest);
+    if (rest.isEmpty())
+        return marked;
+    return withPagesAppended(marked, rest);
 }
 
 bool writeSheetSet(const SheetSet& set, const QString& path, const SheetProgress& progress)

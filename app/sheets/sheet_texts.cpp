@@ -1,15 +1,8 @@
 #include "sheets/sheet_texts.h"
 
-#include "observation/observation_time.h"
-
 namespace {
 
 QString clockText(QTime time) { return time.toString(QStringLiteral("H:mm")); }
-
-QString localText(const QDateTime& local)
-{
-    return local.toString(QLatin1String(observationTimeFormat)) + u' ' + zoneAbbreviation(local);
-}
 
 } // namespace
 
@@ -24,24 +17,24 @@ bool isUniversalZone(const QTimeZone& zone)
     return false;
 }
 
-SheetTitle sheetTitle(const LocalInstant& instant, QTime clockTime)
+SheetTitle sheetTitle(const WallClockReading& reading, const QTimeZone& zone, QTime clockTime)
 {
+    const QDateTime local = reading.utc.toTimeZone(zone);
     SheetTitle title;
-    if (!isUniversalZone(instant.local.timeZone()))
-        title.local = localText(instant.local);
-    title.universal = universalTimeText(instant.local);
-    switch (instant.fit) {
-    case ClockTimeFit::Exact:
+    if (!isUniversalZone(zone))
+        title.local = zoneClockText(local);
+    title.universal = universalTimeText(local);
+    const QString used = clockText(local.time()) + u' ' + zoneAbbreviation(local);
+    switch (reading.kind) {
+    case WallClockReading::Kind::Exact:
         break;
-    case ClockTimeFit::Skipped:
+    case WallClockReading::Kind::Skipped:
         title.note = QStringLiteral("Čas %1 tento den není (posun hodin), list je pro %2.")
-                         .arg(clockText(clockTime), clockText(instant.local.time()) + u' ' +
-                                                        zoneAbbreviation(instant.local));
+                         .arg(clockText(clockTime), used);
         break;
-    case ClockTimeFit::Repeated:
+    case WallClockReading::Kind::Repeated:
         title.note = QStringLiteral("Čas %1 je tento den dvakrát (posun hodin), list je pro první: %2.")
-                         .arg(clockText(clockTime), clockText(instant.local.time()) + u' ' +
-                                                        zoneAbbreviation(instant.local));
+                         .arg(clockText(clockTime), used);
         break;
     }
     return title;

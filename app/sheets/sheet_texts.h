@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/local_instant.h"
+#include "observation/observation_time.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +14,10 @@ struct SheetTitle {
     QString note;      // empty for a time that existed once
 };
 
-// The title for the instant chosen for `clockTime` (whole minutes).
-SheetTitle sheetTitle(const LocalInstant& instant, QTime clockTime);
+// The title for `clockTime` (whole minutes) on the clocks of `zone` on a
+// day, read as `reading` (readWallClock): for a time the clocks skipped or
+// showed twice, the note says which instant the sheet is for.
+SheetTitle sheetTitle(const WallClockReading& reading, const QTimeZone& zone, QTime clockTime);
 
 // Whether a zone is Universal Time itself ("UTC", "Etc/UTC" and their
 // aliases), whose clock the UT line already shows.

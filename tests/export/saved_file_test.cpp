@@ -4,6 +4,7 @@
 
 #include "document_reading.h"
 #include "paint/fonts.h"
+#include "pdf_maker.h"
 #include "save_fixture.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ TEST_F(SavedFileTest, APdfHoldsTheGridOnA4WithItsLegendAndScaleBarAsText)
     EXPECT_TRUE(text.contains(QStringLiteral("100 mm · průměr disku 100 mm")));
 }
 
-TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitle)
+TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitleAndTheProgramsVersion)
 {
     save(saveProposal());
     QPDF document;
@@ -72,6 +73,7 @@ TEST_F(SavedFileTest, APdfAsksViewersToPrintAt100PercentAndHasATitle)
     QPDFObjectHandle title = document.getTrailer().getKey("/Info").getKey("/Title");
     ASSERT_TRUE(title.isString());
     EXPECT_EQ(QString::fromStdString(title.getUTF8Value()), QStringLiteral("Tarmelová síť: průměr 100 mm, B = 3°"));
+    expectMadeByThisVersion(document);
 }
 
 // Its texts are outlines, so that it shows them without the font; what

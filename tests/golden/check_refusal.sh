@@ -15,7 +15,7 @@ if [ "$rc" -ne 2 ]; then
   echo "$name $* exited with $rc, not 2" >&2
   status=1
 fi
-if ! grep -q "^usage: $name" "$err"; then
+if ! grep -q "^Usage: $name" "$err"; then
   echo "$name $* printed no usage on stderr:" >&2
   cat "$err" >&2
   status=1

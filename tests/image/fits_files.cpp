@@ -42,7 +42,8 @@ void write(const std::string& path, const FitsContents& made, const Pixels& pixe
     if (made.compressed) {
         // Rice for integers; a float image lossless (GZIP, not quantized),
         // so that the values read back are the values written.
-        fits_set_compression_type(file, made.bitpix > 0 ? RICE_1 : GZIP_1, &status);
+        const int algorithm = made.compression != 0 ? made.compression : made.bitpix > 0 ? RICE_1 : GZIP_1;
+        fits_set_compression_type(file, algorithm, &status);
         if (made.bitpix < 0)
             fits_set_quantize_level(file, 0.0, &status);
         check(status, "compression");

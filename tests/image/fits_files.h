@@ -23,8 +23,11 @@ struct FitsContents {
     long width = 64;
     long height = 48;
     std::vector<Key> keys;
-    // Tile-compressed (Rice), as observatories distribute their images.
+    // Tile-compressed, as observatories distribute their images: with
+    // cfitsio's algorithm `compression` (RICE_1, GZIP_1, GZIP_2, ...), or
+    // when it is 0 Rice for integers and lossless GZIP for floats.
     bool compressed = false;
+    int compression = 0;
     // The image in an extension after an empty primary HDU.
     bool inExtension = false;
     double bzero = 0.0;
@@ -33,7 +36,7 @@ struct FitsContents {
     std::optional<long long> blank;
 
     FitsContents& withKeys(std::vector<Key> k) { keys = std::move(k); return *this; }
-    FitsContents& tileCompressed() { compressed = true; return *this; }
+    FitsContents& tileCompressed(int algorithm = 0) { compressed = true; compression = algorithm; return *this; }
     FitsContents& afterEmptyPrimary() { inExtension = true; return *this; }
     FitsContents& scaled(double zero, double scale) { bzero = zero; bscale = scale; return *this; }
     FitsContents& withBlank(long long value) { blank = value; return *this; }

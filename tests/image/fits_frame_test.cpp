@@ -120,11 +120,28 @@ TEST(FitsFrameTest, TheObserverComesFromTheHeader)
     h.crlnObs = 176.5;
     auto frame = fitsFrame(h);
     EXPECT_EQ(frame->b0Deg, -7.0);
-    EXPECT_EQ(frame->l0Deg, 176.5);
+    EXPECT_EQ(frame->crlnDeg, 176.5);
+    EXPECT_FALSE(frame->observer);
     // HGLT_OBS, the Stonyhurst latitude, is the same latitude and comes
     // first.
     h.hgltObs = -7.1;
     EXPECT_EQ(fitsFrame(h)->b0Deg, -7.1);
+    // The Stonyhurst position needs its longitude and distance too.
+    h.hglnObs = 12.0;
+    EXPECT_FALSE(fitsFrame(h)->observer);
+    h.dsunObs = 1.5e11;
+    frame = fitsFrame(h);
+    ASSERT_TRUE(frame->observer && frame->observer->stonyhurst);
+    EXPECT_EQ(frame->observer->stonyhurst->lonDeg, 12.0);
+    EXPECT_NEAR(frame->observer->stonyhurst->distanceAu, 1.5e11 / 149597870700.0, 1e-12);
+    // An ecliptic position, where given in full, comes first.
+    h.haexObs = -1.2e11;
+    h.haeyObs = 8.3e10;
+    EXPECT_FALSE(fitsFrame(h)->observer->eclipticM);
+    h.haezObs = -2.4e7;
+    frame = fitsFrame(h);
+    ASSERT_TRUE(frame->observer->eclipticM);
+    EXPECT_FALSE(frame->observer->stonyhurst);
 }
 
 TEST(FitsFrameTest, HeadersWithoutTheSunsAxesGiveNoFrame)

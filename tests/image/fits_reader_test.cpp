@@ -1,6 +1,7 @@
-// Reading FITS images: every BITPIX with scaling and blanks, plain and
-// tile-compressed, shown with the first row at the bottom; and the files
-// that are refused, before anything is allocated for a header too large.
+// Reading FITS images (the reading the FITS helper runs): every BITPIX with
+// scaling and blanks, plain and tile-compressed, shown with the first row at
+// the bottom; and the files that are refused, before anything is allocated
+// for a header too large.
 
 #include "fits_files.h"
 #include "fits_reader.h"
@@ -31,6 +32,19 @@ protected:
 
     std::filesystem::path folder;
 };
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reads the file's bytes as the helper does.
+FitsImage readFits(const std::string& path)
+{
+    const std::string bytes = bytesOf(path);
+    return image::readFits(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 // A value that tells the pixel: 10 x + y + 1 (never zero), in FITS pixels.
 double marked(long x, long y) { return 10.0 * x + y + 1.0; }
@@ -146,11 +160,7 @@ TEST_F(FitsReaderTest, FilesThatHoldNoPictureAreRefusedWithTheReason)
     }
     const std::string good = file("good.fits");
     fits_files::write(good, fits_files::image(-32, 40, 30), marked);
-    std::string goodBytes;
-    {
-        std::ifstream in(good, std::ios::binary);
-        goodBytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string goodBytes = bytesOf(good);
     const std::string tooLarge = file("too-large.fits");
     std::filesystem::copy_file(good, tooLarge);
     fits_files::rewriteAxes(tooLarge, 20000, 20000);
@@ -170,6 +180,12 @@ TEST_F(FitsReaderTest, FilesThatHoldNoPictureAreRefusedWithTheReason)
     const std::string zeroTile = file("zero-tile.fits");
     std::filesystem::copy_file(compressed, zeroTile);
     fits_files::rewriteCard(zeroTile, "ZTILE1", "0");
+    const std::string mostNegativeBitpix = file("bitpix.fits");
+    std::filesystem::copy_file(good, mostNegativeBitpix);
+    fits_files::rewriteCard(mostNegativeBitpix, "BITPIX", "-9223372036854775808");
+    const std::string oddCompression = file("odd-compression.fits");
+    std::filesystem::copy_file(compressed, oddCompression);
+    fits_files::rewriteCard(oddCompression, "ZCMPTYPE", "'RICE\xEC'");
     const std::string onePixel = file("one-pixel.fits");
     fits_files::write(onePixel, fits_files::image(-32, 1, 1), marked);
 
@@ -190,7 +206,10 @@ TEST_F(FitsReaderTest, FilesThatHoldNoPictureAreRefusedWithTheReason)
         {"truncated in the data", written(file("truncated.fits"), goodBytes.substr(0, goodBytes.size() - 3000)),
          "zkrácený"},
         {"truncated in the header", written(file("header-cut.fits"), goodBytes.substr(0, 1000)), "nejde o soubor FITS"},
-        {"a name that cfitsio would read as an instruction", good + "[0]", "nejde o soubor FITS"},
+        // The most negative BITPIX has no magnitude: the header's walk took
+        // one, which is undefined.
+        {"BITPIX of the most negative 64-bit integer", mostNegativeBitpix, "nejde o soubor FITS"},
+        {"an unknown compression, its name with a byte that is no text", oddCompression, "ZCMPTYPE RICE\\xEC"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -6,11 +6,18 @@
 #include "picture_error.h"
 #include "sun_pictures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -73,6 +80,70 @@ TEST_F(PictureFileTest, EveryKindOfPictureIsReadInItsOwnUnits)
     }
 }
 
+TEST_F(PictureFileTest, AJpegIsDecodedInItsOwnColours)
+{
+    const struct {
+        const char* name;
+        QImage picture;
+        QImage::Format shown;
+        float corner;
+    } rows[] = {
+        {"grey", marked(QImage::Format_Grayscale8, QColor(200, 200, 200), Qt::black), QImage::Format_Grayscale8,
+         200.0f},
+        {"colour", marked(QImage::Format_RGB32, QColor(40, 220, 90), Qt::black), QImage::Format_RGB32,
+         0.299f * 40 + 0.587f * 220 + 0.114f * 90},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A corner block of 16 pixels, whole through the compression.
+        QImage picture = row.picture;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                picture.setPixelColor(x, y, row.picture.pixelColor(0, 0));
+        for (const bool progressive : {false, true}) {
+            const QString path = file(QStringLiteral("picture.jpg"));
+            sun_pictures::writeJpeg(path, picture, "", "", 95, progressive);
+            const OpenedPicture opened = openPicture(path);
+            EXPECT_EQ(opened.colours.format(), row.shown);
+            EXPECT_EQ(opened.colours.size(), QSize(40, 30));
+            EXPECT_NEAR(opened.raster.at(4, 4), row.corner, 4.0f);
+            EXPECT_NEAR(opened.raster.at(30, 20), 0.0f, 4.0f);
+        }
+    }
+}
+
+// A camera turned on its side writes the picture as its sensor saw it and
+// the turn as the EXIF orientation: shown upright, as viewers show it.
+TEST_F(PictureFileTest, AJpegIsShownAsItsExifOrientationSays)
+{
+    QImage picture(40, 30, QImage::Format_Grayscale8);
+    picture.fill(0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, qRgb(255, 255, 255)); // the top-left corner
+    const struct {
+        int orientation;
+        QSize size;
+        QPoint corner; // where the stored top-left corner is shown
+    } rows[] = {
+        {1, {40, 30}, {3, 3}},
+        {3, {40, 30}, {36, 26}}, // turned by 180 degrees
+        {6, {30, 40}, {26, 3}},  // turned by 90 degrees clockwise
+        {8, {30, 40}, {3, 36}},  // counterclockwise
+        {2, {40, 30}, {36, 3}},  // mirrored
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.orientation);
+        const QString path = file(QStringLiteral("turned.jpg"));
+        sun_pictures::writeJpeg(path, picture, "2015:03:06 10:30:00", "", 95);
+        sun_pictures::setExifOrientation(path, row.orientation);
+        const OpenedPicture opened = openPicture(path);
+        ASSERT_EQ(opened.colours.size(), row.size);
+        EXPECT_GT(opened.raster.at(row.corner.x(), row.corner.y()), 200.0f);
+        EXPECT_LT(opened.raster.at(row.size.width() / 2, row.size.height() / 2), 50.0f);
+    }
+}
+
 TEST_F(PictureFileTest, AFitsPictureIsShownWithItsFirstRowAtTheBottom)
 {
     const QString path = file(QStringLiteral("sun.fits"));
@@ -94,6 +165,83 @@ TEST_F(PictureFileTest, ThePhotosTimeComesWithIt)
     ASSERT_TRUE(picture.cameraTime);
     EXPECT_EQ(picture.cameraTime->hour, 10);
     EXPECT_EQ(picture.cameraTime->offsetMinutes, 60);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QString sha256Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(PictureFileTest, TheChecksumIsOfTheBytesDecoded)
+{
+    const QString fits = file(QStringLiteral("sun.fits"));
+    fits_files::write(fits.toStdString(), fits_files::image(16, 20, 10).tileCompressed(),
+                      [](long, long) { return 5.0; });
+    const QString jpeg = file(QStringLiteral("sun.jpg"));
+    sun_pictures::writeJpeg(jpeg, sun_pictures::photo({120, 100}, {60, 50, 40}), "2015:03:06 10:30:00");
+    const QString png = file(QStringLiteral("sun.png"));
+    ASSERT_TRUE(sun_pictures::photo({120, 100}, {60, 50, 40}).save(png));
+    for (const QString& path : {fits, jpeg, png}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(openPicture(path).sha256, sha256Of(bytesOf(path)));
+    }
+}
+
+// The file is replaced under its name again and again while it opens, as
+// `mv other.fits obs.fits` does: every picture opened carries the checksum
+// of the very file it shows, never the other's (the checksum was once read
+// from the name after the decoding).
+TEST_F(PictureFileTest, APictureReplacedWhileItOpensKeepsItsOwnChecksum)
+{
+    const QString path = file(QStringLiteral("obs.fits"));
+    const struct {
+        const char* name;
+        QString first, second;
+    } rows[] = {
+        {"two FITS pictures", file(QStringLiteral("one.fits")), file(QStringLiteral("two.fits"))},
+        {"a FITS picture and a photo", file(QStringLiteral("one.fits")), file(QStringLiteral("two.jpg"))},
+    };
+    fits_files::write(rows[0].first.toStdString(), fits_files::image(16, 64, 48).tileCompressed(),
+                      [](long, long) { return 100.0; });
+    fits_files::write(rows[0].second.toStdString(), fits_files::image(-32, 80, 60), [](long, long) { return 7.0; });
+    sun_pictures::writeJpeg(rows[1].second, sun_pictures::photo({120, 100}, {60, 50, 40}), "");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString firstSha = sha256Of(bytesOf(row.first));
+        const QString secondSha = sha256Of(bytesOf(row.second));
+        const std::string staged = file(QStringLiteral("staged")).toStdString();
+        std::filesystem::remove(path.toStdString());
+        std::filesystem::create_hard_link(row.first.toStdString(), path.toStdString());
+        std::atomic<bool> done{false};
+        std::thread replacing([&] {
+            for (int k = 0; !done; ++k) {
+                std::filesystem::remove(staged);
+                std::filesystem::create_hard_link((k % 2 ? row.first : row.second).toStdString(), staged);
+                std::filesystem::rename(staged, path.toStdString());
+            }
+        });
+        int shown[2] = {};
+        for (int k = 0; k < 40; ++k) {
+            try {
+                const OpenedPicture picture = openPicture(path);
+                const bool first = picture.raster.width() == 64;
+                ++shown[first ? 0 : 1];
+                EXPECT_EQ(picture.sha256, first ? firstSha : secondSha) << "opening " << k;
+            } catch (const image::PictureError&) {
+                // Between the removal and the rename there is no file.
+            }
+        }
+        done = true;
+        replacing.join();
+        std::cout << row.name << ": " << shown[0] << " and " << shown[1] << " opened\n";
+    }
 }
 
 QString written(const QString& path, const QByteArray& bytes)
@@ -138,6 +286,29 @@ QByteArray pngHeader(quint32 width, quint32 height)
            chunk("IDAT", {}) + chunk("IEND", {});
 }
 
+// The JPEG's start-of-frame with its size replaced.
+QByteArray withDeclaredSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        throw std::runtime_error("no baseline start of frame");
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width);
+    return jpeg;
+}
+
+// A file of `size` bytes, holding `head` and zeros (sparse: it takes no
+// room on the disk).
+QString sparse(const QString& path, const QByteArray& head, qint64 size)
+{
+    written(path, head);
+    if (truncate(QFile::encodeName(path).constData(), size) != 0)
+        throw std::runtime_error("cannot grow " + path.toStdString());
+    return path;
+}
+
 TEST_F(PictureFileTest, FilesThatAreNoPictureOfTheSunAreRefusedWithTheReason)
 {
     const QString jpeg = file(QStringLiteral("whole.jpg"));
@@ -151,6 +322,13 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureOfTheSunAreRefusedWithTheReason)
     const QString noImage = file(QStringLiteral("table.fits"));
     fits_files::write(noImage.toStdString(), fits_files::image(8, 10, 10), [](long, long) { return 0.0; });
     fits_files::rewriteAxes(noImage.toStdString(), 10, 0);
+    const QString fifo = file(QStringLiteral("fifo.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    const QString smallJpeg = file(QStringLiteral("small.jpg"));
+    sun_pictures::writeJpeg(smallJpeg, small, "");
+    const QByteArray smallBytes = bytesOf(smallJpeg);
 
     const struct {
         const char* name;
@@ -162,6 +340,19 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureOfTheSunAreRefusedWithTheReason)
          "zkrácený"},
         {"a JPEG whose end is cut off", written(file(QStringLiteral("cut-end.jpg")), jpegBytes.chopped(2)),
          "zkrácený"},
+        // Qt's reader opened both, the missing rows grey.
+        {"a JPEG cut short, its end marker added back",
+         written(file(QStringLiteral("cut-marked.jpg")), jpegBytes.left(jpegBytes.size() / 2) + "\xFF\xD9"),
+         "zkrácený"},
+        {"a JPEG whose header claims 10000 x 10000 over 64 x 64 of data",
+         written(file(QStringLiteral("claims.jpg")), withDeclaredSize(smallBytes, 10000, 10000)), "zkrácený"},
+        // Refused from their size and head, before the rest is read.
+        {"a file of 1000 MB named .jpg", sparse(file(QStringLiteral("huge.jpg")), jpegBytes, 1'000'000'000),
+         "nejvýše 816 MB"},
+        {"300 MB behind a 64 x 64 JPEG's header", sparse(file(QStringLiteral("padded.jpg")), smallBytes, 300'000'000),
+         "64 × 64"},
+        {"300 MB of no known format", sparse(file(QStringLiteral("zeros.jpg")), "", 300'000'000), "nejde o obrázek"},
+        {"a FIFO, which nothing writes", fifo, "obyčejným souborem"},
         {"a FITS file without a 2-D image", noImage, "dvourozměrný"},
         {"a header that declares 20000 x 20000 pixels", written(file(QStringLiteral("huge.png")),
                                                                pngHeader(20000, 20000)),
@@ -181,6 +372,9 @@ TEST_F(PictureFileTest, FilesThatAreNoPictureOfTheSunAreRefusedWithTheReason)
             EXPECT_TRUE(message.startsWith(QStringLiteral("Snímek „"))) << message.toStdString();
         }
     }
+    // A name that would clear a terminal's screen is shown escaped.
+    EXPECT_EQ(pictureErrorText(file(QStringLiteral("a\x1b[2Jb.jpg")), QStringLiteral("důvod")),
+              QStringLiteral("Snímek „a\\x1B[2Jb.jpg“ nelze otevřít: důvod."));
 }
 
 } // namespace

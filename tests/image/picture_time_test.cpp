@@ -7,6 +7,8 @@
 
 namespace {
 
+using image::TimeSource;
+
 image::CameraTime camera(int month, int day, int hour, std::optional<int> offset = std::nullopt)
 {
     image::CameraTime t;
@@ -61,6 +63,15 @@ TEST(PictureTimeTest, TheTimeInUtAndWhereItCameFrom)
          "SELČ, UTC+02:00"},
         {"camera time in New York", photoTaken(camera(3, 6, 4)), std::nullopt, newYork, 9, TimeSource::Exif, true,
          "UTC\u221205:00"},
+        // 2:30 on 29 March 2015 never showed on Prague's clocks: taken by
+        // the offset before the jump, as the time entry and the sheets
+        // take it, and said.
+        {"camera time in the spring gap", photoTaken(camera(3, 29, 2)), std::nullopt, prague, 1, TimeSource::Exif,
+         true, "neexistuje: hodiny ho přeskočily při posunu vpřed. Je brán jako čas před posunem (UTC+01:00), tedy "
+               "29. 3. 2015 1:30:00 UT"},
+        // 2:30 on 25 October 2015 showed twice: the first, as everywhere.
+        {"camera time in the repeated hour", photoTaken(camera(10, 25, 2)), std::nullopt, prague, 0,
+         TimeSource::Exif, true, "nastal v pásmu Europe/Prague dvakrát"},
         {"a given time before EXIF", photoTaken(camera(3, 6, 10, 60)), typed, prague, 7, TimeSource::Given, false, ""},
         {"FITS DATE-OBS", fitsObserved("2015-03-06T09:30:00"), std::nullopt, prague, 9, TimeSource::Fits, false, ""},
         {"FITS in TAI", fitsObserved("2015-03-06T09:30:35", "TAI"), std::nullopt, prague, 9, TimeSource::Fits, false,
@@ -96,6 +107,7 @@ TEST(PictureTimeTest, APictureWithoutATimeSaysSo)
          }(),
          "DATE-OBS"},
         {"FITS in TDB", fitsObserved("2015-03-06T09:30:00", "TDB"), "TDB"},
+        {"an offset no zone has", photoTaken(camera(3, 6, 10, 14 * 60 + 59)), "UTC+14:59, jaký žádné časové pásmo"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

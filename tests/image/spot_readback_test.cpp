@@ -136,7 +136,7 @@ TEST(SpotReadBackTest, SpotsDrawnAtKnownPositionsReadBackWithinAFifthOfADegree)
         sky.northDeg = row.northDeg;
         sky.mirrored = row.mirrored;
         const image::SunInPicture truth =
-            image::sunInPicture(disk, std::nullopt, sky, ephemeris::sunOrientation(row.instant));
+            image::sunInPicture(disk, std::nullopt, sky, row.instant, ephemeris::sunOrientation(row.instant));
 
         // A dark spot at each position, where the forward projection puts it.
         synthetic::Photo photo;

@@ -120,7 +120,7 @@ TEST_F(SunMeasureTest, AtPointsPrintTheWindowsPositionsAndCsv)
     image::SkyOrientation sky;
     sky.northDeg = 30.0;
     sky.mirrored = true;
-    const image::SunInPicture in = image::sunInPicture(disk, std::nullopt, sky, ephemeris::sunOrientation(instant));
+    const image::SunInPicture in = image::sunInPicture(disk, std::nullopt, sky, instant, ephemeris::sunOrientation(instant));
     const measure::SunInPicture sun{in.view, in.l0Deg, in.carringtonRotation};
     const std::vector<image::PicturePoint> points{
         {400.0, 300.5}, // the disk's centre
@@ -255,6 +255,35 @@ TEST_F(SunMeasureTest, AFitsPictureNeedsNothingSet)
     EXPECT_TRUE(run.err.contains(QStringLiteral("--north"))) << run.err.toStdString();
 }
 
+// The TIME line gives a FITS time's fraction of a second as the header wrote
+// it, and whole seconds where it wrote none.
+TEST_F(SunMeasureTest, TheTimeLineKeepsTheHeadersFractionOfASecond)
+{
+    const struct {
+        const char* name;
+        const char* dateObs;
+        const char* timesys;
+        const char* time;
+    } rows[] = {
+        {"HMI's hundredths", "2014-03-01T00:00:27.90", "UTC", "TIME 2014-03-01T00:00:27.90 SOURCE fits"},
+        {"whole seconds", "2014-03-01T00:00:27", "UTC", "TIME 2014-03-01T00:00:27 SOURCE fits"},
+        {"TT's whole seconds are UTC's milliseconds", "2014-03-01T00:01:34", "TT",
+         "TIME 2014-03-01T00:00:26.816 SOURCE fits"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = file(QStringLiteral("timed.fits"));
+        fits_files::write(path.toStdString(),
+                          fits_files::image(16, 64, 64).withKeys({{"DATE-OBS", std::string(row.dateObs)},
+                                                                  {"TIMESYS", std::string(row.timesys)}}),
+                          [](long, long) { return 100.0; });
+        const ToolRun run = sunMeasure({QStringLiteral("--image"), path, QStringLiteral("--disk"),
+                                        QStringLiteral("31.5,31.5,30")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.section(u'\n', 0, 0), QString::fromLatin1(row.time));
+    }
+}
+
 TEST_F(SunMeasureTest, BadUsageUnreadableFilesAndNoTimeExitWithStatus2)
 {
     const QString untimed = file(QStringLiteral("untimed.png"));
@@ -284,6 +313,7 @@ TEST_F(SunMeasureTest, BadUsageUnreadableFilesAndNoTimeExitWithStatus2)
         {"a malformed disk", {"--image", untimed, "--disk", "1,2"}, "CX,CY,R"},
         {"a negative radius", {"--image", untimed, "--disk", "1,2,-3"}, "CX,CY,R"},
         {"a malformed north", {"--image", untimed, "--north", "up"}, "degrees"},
+        {"a decimal comma, which no locale makes a point", {"--image", untimed, "--north", "35,5"}, "degrees"},
         {"a point with one number", {"--image", untimed, "--at", "12.5"}, "X,Y"},
         {"a point with three numbers", {"--image", untimed, "--at", "1,2,3"}, "X,Y"},
         {"a point with an empty coordinate", {"--image", untimed, "--at", "1,"}, "X,Y"},

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,6 +138,38 @@ TEST_F(SunPictureWindowTest, WithoutATimeNoGridIsDrawnUntilOneIsGiven)
     window->setGivenTime(QDateTime(QDate(2015, 3, 6), QTime(9, 30), Qt::UTC));
     EXPECT_EQ(text("timeSource"), QStringLiteral("Zdroj: zadaný"));
     EXPECT_TRUE(window->facts().inPicture);
+}
+
+TEST_F(SunPictureWindowTest, TheGivenTimeStartsAsThePicturesOwnAndChangesOnlyWhenATimeIsEntered)
+{
+    open(photoFile());
+    const auto instant = [&] {
+        const ephemeris::UtcInstant t = *window->facts().time.utc;
+        return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    };
+    const auto own = instant();
+    auto* use = control<QCheckBox>("useGivenTime");
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("timeText"));
+    const auto type = [&](const char* typed) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(typed));
+    };
+    // Ticked alone, the box gives the picture's own instant, not today's.
+    use->setChecked(true);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Given);
+    EXPECT_EQ(instant(), own);
+    // A time entered is used (10:45 in Prague is 9:45 UT).
+    type("6. 3. 2015 10:45");
+    EXPECT_EQ(instant(), std::tuple(2015, 3, 6, 9, 45, 0.0));
+    // Unticked, the picture's own comes back, and a time typed meanwhile
+    // waits for the box.
+    use->setChecked(false);
+    EXPECT_EQ(instant(), own);
+    type("6. 3. 2015 12:00");
+    EXPECT_EQ(instant(), own);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Exif);
+    use->setChecked(true);
+    EXPECT_EQ(instant(), std::tuple(2015, 3, 6, 11, 0, 0.0));
 }
 
 TEST_F(SunPictureWindowTest, TheOrientationTurnsTheGrid)

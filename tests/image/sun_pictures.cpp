@@ -4,7 +4,9 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -83,11 +85,24 @@ void addExifTime(const QString& path, const char* dateTimeOriginal, const char* 
 } // namespace
 
 void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset,
-               int quality)
+               int quality, bool progressive)
 {
-    if (!picture.save(path, "JPEG", quality))
+    QImageWriter writer(path, "JPEG");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(picture))
         throw std::runtime_error("cannot write " + path.toStdString());
     addExifTime(path, dateTimeOriginal, offset);
+}
+
+void setExifOrientation(const QString& path, int orientation)
+{
+    auto file = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    file->readMetadata();
+    Exiv2::ExifData exif = file->exifData();
+    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
+    file->setExifData(exif);
+    file->writeMetadata();
 }
 
 void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset)
@@ -95,6 +110,15 @@ void writeTiff(const QString& path, const QImage& picture, const char* dateTimeO
     if (!picture.save(path, "TIFF"))
         throw std::runtime_error("cannot write " + path.toStdString());
     addExifTime(path, dateTimeOriginal, offset);
+}
+
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace sun_pictures

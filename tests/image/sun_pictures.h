@@ -23,12 +23,21 @@ QImage photo(QSize size, const image::Disk& disk, double noise = 2.0, unsigned s
 QImage drawing(QSize size, const image::Disk& disk, double lineWidth = 3.0);
 
 // Writes a JPEG of `picture` at `quality` with EXIF DateTimeOriginal (as
-// "YYYY:MM:DD HH:MM:SS") and, when not empty, OffsetTimeOriginal ("+01:00").
-// Fails the calling test through an exception when it cannot.
+// "YYYY:MM:DD HH:MM:SS") and, when not empty, OffsetTimeOriginal ("+01:00"),
+// baseline or progressive. Fails the calling test through an exception when
+// it cannot.
 void writeJpeg(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset = "",
-               int quality = 90);
+               int quality = 90, bool progressive = false);
+
+// Sets the EXIF orientation (1 to 8) of a picture file.
+void setExifOrientation(const QString& path, int orientation);
 
 // The same as a TIFF.
 void writeTiff(const QString& path, const QImage& picture, const char* dateTimeOriginal, const char* offset = "");
+
+// The SHA-256 of a file's bytes, 64 lower-case hexadecimal digits: the name a
+// picture's measurement is kept under. Throws std::runtime_error when the
+// file cannot be read.
+QString fileSha256(const QString& path);
 
 } // namespace sun_pictures

@@ -64,7 +64,8 @@ const Heliographic spots[] = {
 
 TEST(TiltedPhotoTest, SpotsOnATiltedScreenReadBackWithinAThirdOfADegree)
 {
-    const ephemeris::SunOrientation sun = ephemeris::sunOrientation({2015, 3, 6, 9, 30, 0.0});
+    const ephemeris::UtcInstant instant{2015, 3, 6, 9, 30, 0.0};
+    const ephemeris::SunOrientation sun = ephemeris::sunOrientation(instant);
     const struct {
         const char* name;
         double towardsDeg;
@@ -120,7 +121,7 @@ TEST(TiltedPhotoTest, SpotsOnATiltedScreenReadBackWithinAThirdOfADegree)
             SkyOrientation sky;
             sky.northDeg = *northFromMark(disk->disk, faceOnPoint(faceOn, mark));
             sky.mirrored = true;
-            const SunInPicture in = sunInPicture(disk->disk, std::nullopt, sky, sun, correction);
+            const SunInPicture in = sunInPicture(disk->disk, std::nullopt, sky, instant, sun, correction);
             double worst = 0.0;
             for (const Heliographic& spot : spots) {
                 const PicturePoint drawn = synthetic::photoPointOf(made, *pictureOf(screen, spot));

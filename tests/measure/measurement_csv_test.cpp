@@ -3,12 +3,14 @@
 
 #include "measurement_csv.h"
 
+#include "c_locale.h"
 #include "fixed_text.h"
 #include "location_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,26 +33,34 @@ Measurement twoGroups()
     return m;
 }
 
+// The same rows with a decimal point in the Czech C locale, whose decimal
+// sign is a comma.
 TEST(MeasurementCsvTest, APositionRowPerSpot)
 {
-    const std::vector<CsvRow> rows = positionRows(twoGroups(), sun, instant);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (CsvRow{"ut", "group", "spot", "x", "y", "lat", "cmd", "carr", "rr", "pa", "loc", "b0", "p",
-                               "l0", "cr", "disk_cx", "disk_cy", "disk_r"}));
-    const CsvRow& first = rows[1];
-    const PicturePoint at = twoGroups().groups()[0].spots[0];
-    const SpotPosition p = *spotPosition(sun, at);
-    EXPECT_EQ(first, (CsvRow{"2026-03-06T09:30:00", "1", "1", fixedText(at.x, 1), fixedText(at.y, 1), "12.3456",
-                             "-45.6789", fixedText(p.carringtonDeg, 4), fixedText(p.radii, 4),
-                             fixedText(p.positionAngleDeg, 2), "N12E46", "-7.2516", "-22.6745", "176.3224",
-                             "2308.5102", "1023.412", "1019.877", "987.210"}));
-    EXPECT_NEAR(std::stod(first[7]), 176.32239 - 45.6789, 0.00005);
-    // A spot off the disk keeps its place and number, without a position.
-    EXPECT_EQ(rows[2], (CsvRow{"2026-03-06T09:30:00", "1", "2", "5000.0", "5000.0", "", "", "", "", "", "",
-                               "-7.2516", "-22.6745", "176.3224", "2308.5102", "1023.412", "1019.877", "987.210"}));
-    EXPECT_EQ(rows[3][1], "3");
-    EXPECT_EQ(rows[3][2], "1");
-    EXPECT_EQ(rows[3][10], "S20W30");
+    for (const char* locale : numberLocales) {
+        SCOPED_TRACE(locale);
+        const ScopedCLocale inLocale(locale);
+        const std::vector<CsvRow> rows = positionRows(twoGroups(), sun, instant);
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[0], (CsvRow{"ut", "group", "spot", "x", "y", "lat", "cmd", "carr", "rr", "pa", "loc", "b0", "p",
+                                   "l0", "cr", "disk_cx", "disk_cy", "disk_r"}));
+        const CsvRow& first = rows[1];
+        const PicturePoint at = twoGroups().groups()[0].spots[0];
+        const SpotPosition p = *spotPosition(sun, at);
+        double carrington = 0.0;
+        std::from_chars(first[7].data(), first[7].data() + first[7].size(), carrington);
+        EXPECT_EQ(first, (CsvRow{"2026-03-06T09:30:00", "1", "1", fixedText(at.x, 1), fixedText(at.y, 1), "12.3456",
+                                 "-45.6789", fixedText(p.carringtonDeg, 4), fixedText(p.radii, 4),
+                                 fixedText(p.positionAngleDeg, 2), "N12E46", "-7.2516", "-22.6745", "176.3224",
+                                 "2308.5102", "1023.412", "1019.877", "987.210"}));
+        EXPECT_NEAR(carrington, 176.32239 - 45.6789, 0.00005);
+        // A spot off the disk keeps its place and number, without a position.
+        EXPECT_EQ(rows[2], (CsvRow{"2026-03-06T09:30:00", "1", "2", "5000.0", "5000.0", "", "", "", "", "", "",
+                                   "-7.2516", "-22.6745", "176.3224", "2308.5102", "1023.412", "1019.877", "987.210"}));
+        EXPECT_EQ(rows[3][1], "3");
+        EXPECT_EQ(rows[3][2], "1");
+        EXPECT_EQ(rows[3][10], "S20W30");
+    }
 }
 
 TEST(MeasurementCsvTest, TheCountsInOneRow)

@@ -76,10 +76,10 @@ measure::MeasurementRecord randomRecord(Random& random)
     const double second = below(random, 2) ? below(random, 60) : std::uniform_real_distribution<double>(0, 60)(random);
     r.time = {1950 + below(random, 150), 1 + below(random, 12), 1 + below(random, 28), below(random, 24),
               below(random, 60), second};
-    r.timeSource = static_cast<measure::TimeSource>(below(random, 3));
+    r.timeSource = static_cast<image::TimeSource>(below(random, 3));
     r.disk = {coordinate(random), coordinate(random), 1 + below(random, 3000) + below(random, 1000) / 1000.0};
-    r.diskSource = static_cast<measure::DiskSource>(below(random, 5));
-    if (r.diskSource == measure::DiskSource::limb)
+    r.diskSource = static_cast<image::DiskSource>(below(random, 5));
+    if (r.diskSource == image::DiskSource::LimbPoints)
         for (int i = 3 + below(random, 5); i > 0; --i)
             r.limbPoints.push_back(point(random));
     r.northDeg = std::uniform_real_distribution<double>(-360, 360)(random);

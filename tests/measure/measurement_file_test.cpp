@@ -3,6 +3,7 @@
 // apart, and no file written that could not be read back.
 
 #include "measurement_file.h"
+#include "program_version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,9 @@
 #include <string>
 
 using namespace measure;
+using image::DiskSource;
 using image::PicturePoint;
+using image::TimeSource;
 using Json = nlohmann::ordered_json;
 using Fault = MeasurementFileError::Fault;
 
@@ -31,9 +34,9 @@ MeasurementRecord photoRecord()
     r.pictureName = "Slunce 6. března, projekce.jpg";
     r.pictureSha256 = sha;
     r.time = {2015, 3, 6, 9, 30, 0.0};
-    r.timeSource = TimeSource::exif;
+    r.timeSource = TimeSource::Exif;
     r.disk = {1023.412, 1019.877, 987.21};
-    r.diskSource = DiskSource::fitPhoto;
+    r.diskSource = DiskSource::FitPhoto;
     r.northDeg = 12.5;
     r.mirrored = true;
     r.measurement.apply(InsertGroup{Group{1, {{1234.5, 987.0}, {1240.25, 990.125}}}});
@@ -50,9 +53,9 @@ MeasurementRecord awkwardRecord()
     r.pictureName = "";
     r.pictureSha256 = sha;
     r.time = {2016, 12, 31, 23, 59, 60.123456789};
-    r.timeSource = TimeSource::given;
+    r.timeSource = TimeSource::Given;
     r.disk = {0.1 + 0.2, -maxCoordinate, maxCoordinate};
-    r.diskSource = DiskSource::limb;
+    r.diskSource = DiskSource::LimbPoints;
     r.limbPoints = {{1.0 / 3.0, 2.0 / 3.0}, {-0.0, 5e-324}, {std::nextafter(1000.0, 0.0), 1e-300}};
     r.northDeg = -360.0;
     r.measurement.apply(InsertGroup{Group{maxGroupNumber, {{-0.0, 0.0}, {std::numbers::pi, -std::numbers::e}}}});
@@ -141,10 +144,10 @@ TEST(MeasurementFileTest, TheSourcesAreWrittenByTheirNames)
         const char* timeName;
         const char* diskName;
     } rows[] = {
-        {TimeSource::given, DiskSource::given, "given", "given"},
-        {TimeSource::fits, DiskSource::fits, "fits", "fits"},
-        {TimeSource::exif, DiskSource::fitPhoto, "exif", "fit-photo"},
-        {TimeSource::exif, DiskSource::fitDrawing, "exif", "fit-drawing"},
+        {TimeSource::Given, DiskSource::Given, "given", "given"},
+        {TimeSource::Fits, DiskSource::Fits, "fits", "fits"},
+        {TimeSource::Exif, DiskSource::FitPhoto, "exif", "fit-photo"},
+        {TimeSource::Exif, DiskSource::FitDrawing, "exif", "fit-drawing"},
     };
     for (const auto& row : rows) {
         MeasurementRecord r = photoRecord();
@@ -203,7 +206,6 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         {"another program's JSON", R"({"name": "x", "version": 1})", "Nejde o soubor měření tohoto programu"},
         {"another format", edited([](Json& j) { j["format"] = "tarmelova-sit-sit"; }),
          "Nejde o soubor měření tohoto programu"},
-        {"a newer version", edited([](Json& j) { j["version"] = 2; }), "je z novější verze programu (verze 2)"},
         {"version 0", edited([](Json& j) { j["version"] = 0; }), "„version“ není platná verze"},
         {"a version as text", edited([](Json& j) { j["version"] = "1"; }), "„version“ není celé číslo"},
         {"a version with a fraction", edited([](Json& j) { j["version"] = 1.5; }), "„version“ není celé číslo"},
@@ -217,6 +219,7 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
          "„orientation.mirrored“ není true ani false"},
         {"a list that is not a list", edited([](Json& j) { j["spots"] = Json::object(); }), "„spots“ není pole"},
         {"an unknown field", edited([](Json& j) { j["disk"]["colour"] = "red"; }), "neznámá položka „disk.colour“"},
+        {"the writing program as a number", edited([](Json& j) { j["program"] = 1; }), "„program“ není text"},
         {"a field twice", R"({"format": "tarmelova-sit-mereni", "format": "tarmelova-sit-mereni"})",
          "položka „format“ je v jednom objektu dvakrát"},
         {"radius 0", edited([](Json& j) { j["disk"]["radius"] = 0.0; }), "„disk.radius“ musí být větší než 0"},
@@ -284,6 +287,22 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
     }
 }
 
+// A file says which version of the program wrote it; files written before
+// it did are read as they were.
+TEST(MeasurementFileTest, AFileNamesTheProgramThatWroteItWhichMayBeLeftOut)
+{
+    const std::string bytes = measurementFileBytes(photoRecord());
+    EXPECT_EQ(Json::parse(bytes)["program"], "tarmelova-sit " + std::string(programVersion));
+    EXPECT_EQ(readMeasurementFile(bytes, sha).writtenBy, "tarmelova-sit " + std::string(programVersion));
+
+    const std::string older = edited([](Json& j) { j.erase("program"); });
+    const MeasurementRecord record = readMeasurementFile(older, sha);
+    EXPECT_EQ(record.writtenBy, "");
+    expectSame(record, photoRecord());
+    // Written again, it names this program.
+    EXPECT_EQ(measurementFileBytes(record), bytes);
+}
+
 TEST(MeasurementFileTest, AFileOfAnotherPictureIsToldApart)
 {
     const MeasurementFileError e = refusal(measurementFileBytes(photoRecord()), otherSha);
@@ -293,6 +312,15 @@ TEST(MeasurementFileTest, AFileOfAnotherPictureIsToldApart)
     // Damage is reported before the picture, since a damaged checksum
     // says nothing about the picture.
     EXPECT_EQ(refusal(edited([](Json& j) { j["spots"][0].erase("x"); }), otherSha).fault(), Fault::damaged);
+}
+
+TEST(MeasurementFileTest, AFileOfANewerVersionIsToldApart)
+{
+    // A newer program's file is whole, only not readable here: it must be
+    // told apart from damage, so that it is left where it is.
+    const MeasurementFileError e = refusal(edited([](Json& j) { j["version"] = 2; }));
+    EXPECT_EQ(e.fault(), Fault::newer);
+    EXPECT_NE(std::string(e.what()).find("je z novější verze programu (verze 2)"), std::string::npos) << e.what();
 }
 
 TEST(MeasurementFileTest, AMessageQuotesALongTextOnlyInPart)
@@ -321,10 +349,10 @@ TEST(MeasurementFileTest, NoFileIsWrittenThatCouldNotBeReadBack)
         {"a disk centre that is not a number", [](MeasurementRecord& r) { r.disk.cx = nan; }},
         {"radius 0", [](MeasurementRecord& r) { r.disk.radius = 0.0; }},
         {"limb points of a fitted disk", [](MeasurementRecord& r) { r.limbPoints = {{1, 1}, {2, 2}, {3, 1}}; }},
-        {"a disk from too few limb points", [](MeasurementRecord& r) { r.diskSource = DiskSource::limb; }},
+        {"a disk from too few limb points", [](MeasurementRecord& r) { r.diskSource = DiskSource::LimbPoints; }},
         {"an infinite limb point",
          [](MeasurementRecord& r) {
-             r.diskSource = DiskSource::limb;
+             r.diskSource = DiskSource::LimbPoints;
              r.limbPoints = {{1, 1}, {2, 2}, {3, std::numeric_limits<double>::infinity()}};
          }},
         {"north that is not a number", [](MeasurementRecord& r) { r.northDeg = nan; }},

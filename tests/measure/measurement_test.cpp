@@ -109,6 +109,34 @@ TEST(MeasurementTest, AnEditThatDoesNotFitIsRefusedAndChangesNothing)
     }
 }
 
+TEST(MeasurementTest, ASpotLeavingItsGroupEmptyTakesTheGroupAlong)
+{
+    const struct {
+        const char* name;
+        Edit edit;
+        std::vector<int> groupsAfter;
+    } rows[] = {
+        {"the only spot removed", RemoveSpot{3, 0}, {1, 4}},
+        {"one of two spots removed", RemoveSpot{1, 0}, {1, 3, 4}},
+        {"the only spot moved to another group", TransferSpot{3, 0, 1, 2}, {1, 4}},
+        {"one of two spots moved to another group", TransferSpot{1, 0, 3, 1}, {1, 3, 4}},
+        {"a spot moved within its group", TransferSpot{1, 0, 1, 1}, {1, 3, 4}},
+        {"a spot dragged", MoveSpot{3, 0, {1, 1}}, {1, 3, 4}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Measurement m = fixture();
+        std::vector<Edit> undos;
+        for (const Edit& e : leavingNoEmptyGroup(m, row.edit))
+            undos.push_back(m.apply(e));
+        EXPECT_EQ(numbers(m), row.groupsAfter);
+        // Undone in reverse, the group comes back with its spot.
+        for (auto it = undos.rbegin(); it != undos.rend(); ++it)
+            m.apply(*it);
+        EXPECT_EQ(m, fixture());
+    }
+}
+
 TEST(MeasurementTest, ASessionUndoneToTheStartAndRedoneToItsEnd)
 {
     // The edits the window makes, each built on the measurement as it

@@ -8,6 +8,7 @@
 #include "image/picture_canvas.h"
 #include "image/sun_picture_window.h"
 #include "measure/measurement_storage.h"
+#include "measure/measuring_panel.h"
 #include "measure/spot_measuring.h"
 #include "measure/spot_texts.h"
 #include "location_text.h"
@@ -19,16 +20,21 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -110,20 +116,32 @@ protected:
     // Selects the table's row of a group (spot -1) or of one of its spots.
     void select(int group, int spot)
     {
-        auto* table = control<QTreeWidget>("spotsTable");
-        for (QTreeWidgetItemIterator it(table); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == group && (*it)->data(0, Qt::UserRole + 1).toInt() == spot) {
-                table->setCurrentItem(*it);
-                return;
+        auto* table = control<QTreeView>("spotsTable");
+        const QAbstractItemModel* model = table->model();
+        for (int g = 0; g < model->rowCount(); ++g) {
+            const QModelIndex groupRow = model->index(g, 0);
+            for (int s = -1; s < model->rowCount(groupRow); ++s) {
+                const QModelIndex row = s < 0 ? groupRow : model->index(s, 0, groupRow);
+                if (row.data(Qt::UserRole).toInt() == group && row.data(Qt::UserRole + 1).toInt() == spot) {
+                    table->setCurrentIndex(row);
+                    return;
+                }
             }
+        }
         ADD_FAILURE() << "no row for group " << group << " spot " << spot;
+    }
+    // The text of a column of the first spot of the table's g-th group.
+    QString firstSpotCell(int g, int column) const
+    {
+        const QAbstractItemModel* model = control<QTreeView>("spotsTable")->model();
+        return model->index(0, column, model->index(g, 0)).data().toString();
     }
 
     // The measurement in the picture's file in the data folder.
     measure::Measurement stored() const
     {
         const QByteArray bytes = readAll(measuring->storagePath());
-        return measure::readMeasurementFile(bytes.toStdString(), fileSha256(picturePath).toStdString()).measurement;
+        return measure::readMeasurementFile(bytes.toStdString(), sun_pictures::fileSha256(picturePath).toStdString()).measurement;
     }
 
     QTemporaryDir folder;
@@ -133,6 +151,38 @@ protected:
 };
 
 std::vector<Group> groupsOf(const measure::Measurement& m) { return m.groups(); }
+
+// A record of the photo of the fixture, measured with the photo's own
+// disk and time.
+measure::MeasurementRecord photoRecord(const QString& sha256)
+{
+    measure::MeasurementRecord r;
+    r.pictureName = "slunce.jpg";
+    r.pictureSha256 = sha256.toStdString();
+    r.time = {2015, 3, 6, 9, 30, 0.0};
+    r.timeSource = image::TimeSource::Exif;
+    r.disk = truth;
+    r.diskSource = image::DiskSource::FitPhoto;
+    r.measurement.apply(measure::InsertGroup{{1, {{400.0, 300.0}}}});
+    return r;
+}
+
+// The inode of a file: the atomic save puts a new one in place, so an
+// unchanged inode is a file that was not saved.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Lets the layouts settle: their requests are posted events.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 void expectSame(const std::vector<Group>& actual, const std::vector<Group>& expected, const std::string& where)
 {
@@ -329,7 +379,7 @@ TEST_F(SpotMeasuringTest, ThePictureOpenedAgainUnderAnotherNameBringsEveryPointB
     EXPECT_TRUE(window->choices().sky.mirrored);
     // The typed time comes back into the time entry, in use.
     ASSERT_TRUE(window->facts().time.utc);
-    EXPECT_EQ(window->facts().time.source, TimeSource::Given);
+    EXPECT_EQ(window->facts().time.source, image::TimeSource::Given);
     EXPECT_EQ(window->facts().time.utc->minute, 45);
     EXPECT_TRUE(control<QCheckBox>("useGivenTime")->isChecked());
     EXPECT_EQ(text("countG"), QStringLiteral("2"));
@@ -370,7 +420,7 @@ TEST_F(SpotMeasuringTest, ASecondWindowOnThePictureShowsTheMeasurementAndWritesN
 
 TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
 {
-    const QString sha = fileSha256(picturePath);
+    const QString sha = sun_pictures::fileSha256(picturePath);
     measure::MeasurementRecord other;
     other.pictureName = "jiný.jpg";
     other.pictureSha256 = std::string(64, 'a');
@@ -410,7 +460,7 @@ TEST_F(SpotMeasuringTest, AStoredFileThatCannotBeUsedIsSetAsideAndSaid)
 
 TEST_F(SpotMeasuringTest, AFileThatIsInTheWayAndCannotBeMovedIsNeverWrittenOver)
 {
-    const QString stored = measurementPathFor(fileSha256(picturePath));
+    const QString stored = measurementPathFor(sun_pictures::fileSha256(picturePath));
     const QByteArray damaged("not json");
     writeAll(stored, damaged);
     // A folder that cannot be written to: the file cannot be renamed.
@@ -453,7 +503,7 @@ TEST_F(SpotMeasuringTest, SavedAndOpenedMeasurementFiles)
     // Its own picture takes it, in place of what was measured, undoably.
     const QString copy = folder.filePath(QStringLiteral("kopie.jpg"));
     ASSERT_TRUE(QFile::copy(picturePath, copy));
-    QFile::remove(measurementPathFor(fileSha256(picturePath)));
+    QFile::remove(measurementPathFor(sun_pictures::fileSha256(picturePath)));
     open(copy);
     measuring->setMode(SpotMeasuring::Mode::group);
     const PicturePoint e = click(at(3.0, 3.0));
@@ -475,22 +525,21 @@ TEST_F(SpotMeasuringTest, CountsAndTableFollowTheOrientation)
     EXPECT_EQ(text("countGn"), QStringLiteral("2"));
     EXPECT_EQ(text("countFn"), QStringLiteral("3"));
     EXPECT_EQ(text("countGs"), QStringLiteral("0"));
-    auto* table = control<QTreeWidget>("spotsTable");
-    const auto spotRow = [&] { return table->topLevelItem(0)->child(0); };
-    EXPECT_EQ(spotRow()->text(6).left(1), QStringLiteral("N"));
+    const auto location = [&] { return firstSpotCell(0, 6); };
+    EXPECT_EQ(location().left(1), QStringLiteral("N"));
     // Turned upside down, the same points of the picture lie in the south.
     window->setNorth(180.0);
     EXPECT_EQ(text("countGn"), QStringLiteral("0"));
     EXPECT_EQ(text("countGs"), QStringLiteral("2"));
     EXPECT_EQ(text("countFs"), QStringLiteral("3"));
     EXPECT_EQ(text("countR"), QStringLiteral("23"));
-    EXPECT_EQ(spotRow()->text(6).left(1), QStringLiteral("S"));
+    EXPECT_EQ(location().left(1), QStringLiteral("S"));
     const measure::SpotPosition p = *measure::spotPosition(
         {view(), window->facts().inPicture->l0Deg, window->facts().inPicture->carringtonRotation}, n);
-    EXPECT_EQ(spotRow()->text(6), QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
+    EXPECT_EQ(location(), QString::fromStdString(measure::locationText(p.latDeg, p.cmdDeg)));
     // The orientation is part of the file saved.
     EXPECT_EQ(measure::readMeasurementFile(readAll(measuring->storagePath()).toStdString(),
-                                           fileSha256(picturePath).toStdString())
+                                           sun_pictures::fileSha256(picturePath).toStdString())
                   .northDeg,
               180.0);
 }
@@ -501,14 +550,14 @@ TEST_F(SpotMeasuringTest, TheTableIsComputedAgainForEveryChangeOfTimeDiskAndOrie
     measuring->setMode(SpotMeasuring::Mode::group);
     const PicturePoint a = click(at(20.0, -60.0));
     const PicturePoint b = click(at(-10.0, 30.0));
-    auto* table = control<QTreeWidget>("spotsTable");
+    const QAbstractItemModel* table = control<QTreeView>("spotsTable")->model();
     // The rows of the two spots as the window shows them, and as the core
     // reads the same points with the window's facts as they are now.
     const auto shown = [&] {
         QStringList cells;
-        for (int g = 0; g < table->topLevelItemCount(); ++g)
+        for (int g = 0; g < table->rowCount(); ++g)
             for (int c = 1; c < table->columnCount(); ++c)
-                cells << table->topLevelItem(g)->child(0)->text(c);
+                cells << firstSpotCell(g, c);
         return cells;
     };
     const auto expected = [&] {
@@ -591,6 +640,343 @@ TEST(CountsPath, BesideThePositions)
     for (const Row& row : rows)
         EXPECT_EQ(SpotMeasuring::countsPathFor(QString::fromUtf8(row.positions)), QString::fromUtf8(row.counts))
             << row.positions;
+}
+
+TEST_F(SpotMeasuringTest, OpeningAFileIsOneUndoableStepForAllItBringsBack)
+{
+    open(picturePath);
+    window->setNorth(10.0);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    const PicturePoint e = click(at(3.0, 3.0));
+    // A file measured with another orientation, a disk through limb points
+    // and a typed time.
+    measure::MeasurementRecord other = photoRecord(sun_pictures::fileSha256(picturePath));
+    other.northDeg = 33.0;
+    other.mirrored = true;
+    other.diskSource = image::DiskSource::LimbPoints;
+    for (double angle : {0.3, 2.0, 4.0})
+        other.limbPoints.push_back({truth.cx + truth.radius * std::cos(angle), truth.cy + truth.radius * std::sin(angle)});
+    other.time = {2015, 3, 6, 8, 15, 30.25};
+    other.timeSource = image::TimeSource::Given;
+    const QString path = folder.filePath(QStringLiteral("jiné měření.json"));
+    writeAll(path, QByteArray::fromStdString(measure::measurementFileBytes(other)));
+
+    struct Shown {
+        double north;
+        bool mirrored;
+        std::size_t limbPoints;
+        image::TimeSource timeSource;
+        std::vector<Group> groups;
+    };
+    const auto shown = [&] {
+        return Shown{window->choices().sky.northDeg, window->choices().sky.mirrored,
+                     window->choices().limbPoints.size(), window->facts().time.source, measuring->measurement().groups()};
+    };
+    const auto expectShown = [&](const Shown& expected, const std::string& where) {
+        const Shown now = shown();
+        EXPECT_EQ(now.north, expected.north) << where;
+        EXPECT_EQ(now.mirrored, expected.mirrored) << where;
+        EXPECT_EQ(now.limbPoints, expected.limbPoints) << where;
+        EXPECT_EQ(now.timeSource, expected.timeSource) << where;
+        expectSame(now.groups, expected.groups, where);
+        // The file saved holds the measurement with what it was read with.
+        const measure::MeasurementRecord saved = measure::readMeasurementFile(
+            readAll(measuring->storagePath()).toStdString(), sun_pictures::fileSha256(picturePath).toStdString());
+        EXPECT_EQ(saved.northDeg, expected.north) << where << " (file)";
+        EXPECT_EQ(saved.limbPoints.size(), expected.limbPoints) << where << " (file)";
+        expectSame(saved.measurement.groups(), expected.groups, where + " (file)");
+    };
+    const Shown before{10.0, false, 0, image::TimeSource::Exif, {{1, {e}}}};
+    const Shown opened{33.0, true, 3, image::TimeSource::Given, other.measurement.groups()};
+    expectShown(before, "before");
+    measuring->open(path);
+    expectShown(opened, "opened");
+    EXPECT_EQ(window->facts().time.utc->second, 30.25);
+    measuring->undo();
+    expectShown(before, "opening undone");
+    measuring->redo();
+    expectShown(opened, "opening redone");
+}
+
+TEST_F(SpotMeasuringTest, AStoredTimeComesBackAsWrittenAndIsNotSavedAgain)
+{
+    const struct {
+        const char* name;
+        ephemeris::UtcInstant time;
+        const char* shown;
+    } rows[] = {
+        {"a typed time with a fraction of a second", {2015, 3, 6, 8, 15, 30.25}, "6. 3. 2015 8:15:30,25 UT"},
+        // Not the midnight that starts the same day.
+        {"a leap second at the end of its day", {2016, 12, 31, 23, 59, 60.5}, "31. 12. 2016 23:59:60,5 UT"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        measure::MeasurementRecord stored = photoRecord(sun_pictures::fileSha256(picturePath));
+        stored.time = row.time;
+        stored.timeSource = image::TimeSource::Given;
+        const QString path = measurementPathFor(sun_pictures::fileSha256(picturePath));
+        writeAll(path, QByteArray::fromStdString(measure::measurementFileBytes(stored)));
+        const ino_t written = inodeOf(path);
+        open(picturePath);
+        ASSERT_TRUE(window->facts().time.utc);
+        const ephemeris::UtcInstant t = *window->facts().time.utc;
+        EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute),
+                  std::tie(row.time.year, row.time.month, row.time.day, row.time.hour, row.time.minute));
+        EXPECT_EQ(t.second, row.time.second);
+        EXPECT_EQ(text("timeValue"), QString::fromUtf8(row.shown));
+        // Bringing it back is no change of the user's.
+        EXPECT_EQ(inodeOf(path), written);
+        measuring->setMode(SpotMeasuring::Mode::group);
+        click(at(5.0, 5.0));
+        EXPECT_NE(inodeOf(path), written);
+        const measure::MeasurementRecord saved =
+            measure::readMeasurementFile(readAll(path).toStdString(),
+                                         sun_pictures::fileSha256(picturePath).toStdString());
+        EXPECT_EQ(saved.time.day, row.time.day);
+        EXPECT_EQ(saved.time.second, row.time.second);
+        close();
+    }
+}
+
+TEST_F(SpotMeasuringTest, EscEndsEveryMode)
+{
+    open(picturePath);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } rows[] = {
+        {"Skupina, by Ctrl+G", [&] { QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier); }},
+        {"Skvrna, by Ctrl+K", [&] { QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier); }},
+        {"Body na okraji", [&] { control<QPushButton>("limbPoints")->click(); }},
+        {"Ze driftu…", [&] { control<QPushButton>("drift")->click(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.start();
+        ASSERT_TRUE(measuring->mode() != SpotMeasuring::Mode::none || window->helperActive());
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        EXPECT_EQ(measuring->mode(), SpotMeasuring::Mode::none);
+        EXPECT_FALSE(window->helperActive());
+        for (const char* button : {"groupMode", "spotMode", "limbPoints"})
+            EXPECT_FALSE(control<QPushButton>(button)->isChecked()) << button;
+        // A click places nothing, and moves no north.
+        const double north = window->choices().sky.northDeg;
+        click(at(10.0, 10.0));
+        click(at(12.0, 10.0));
+        EXPECT_TRUE(measuring->measurement().groups().empty());
+        EXPECT_TRUE(window->choices().limbPoints.empty());
+        EXPECT_EQ(window->choices().sky.northDeg, north);
+    }
+}
+
+TEST_F(SpotMeasuringTest, AGroupLeftWithoutSpotsGoesInTheSameStep)
+{
+    const struct {
+        const char* name;
+        std::function<void(const PicturePoint& lone)> empty;
+    } rows[] = {
+        {"its only spot removed by the right button", [&](const PicturePoint& lone) { click(lone, Qt::RightButton); }},
+        {"its only spot moved to another group",
+         [&](const PicturePoint&) {
+             select(2, 0);
+             auto* target = control<QComboBox>("targetGroup");
+             target->setCurrentIndex(target->findData(1));
+             control<QPushButton>("moveToGroup")->click();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(measurementPathFor(sun_pictures::fileSha256(picturePath)));
+        open(picturePath);
+        measuring->setMode(SpotMeasuring::Mode::group);
+        const PicturePoint a = click(at(10.0, 10.0));
+        const PicturePoint lone = click(at(-20.0, 30.0));
+        measuring->setMode(SpotMeasuring::Mode::none);
+        row.empty(lone);
+        ASSERT_EQ(measuring->measurement().groups().size(), 1u);
+        EXPECT_EQ(measuring->measurement().groups()[0].number, 1);
+        EXPECT_EQ(text("countG"), QStringLiteral("1"));
+        EXPECT_EQ(stored().groups().size(), 1u);
+        measuring->undo();
+        expectSame(groupsOf(measuring->measurement()), {{1, {a}}, {2, {lone}}}, "undone");
+        EXPECT_EQ(text("countG"), QStringLiteral("2"));
+        close();
+    }
+}
+
+TEST_F(SpotMeasuringTest, AHintBelongsToWhatCausedIt)
+{
+    open(picturePath);
+    auto* panel = window->findChild<MeasuringPanel*>();
+    ASSERT_TRUE(panel);
+    measuring->setMode(SpotMeasuring::Mode::group);
+    click(at(10.0, 10.0));
+    click({truth.cx + 1.1 * truth.radius, truth.cy});
+    ASSERT_TRUE(text("hint").contains(QStringLiteral("mimo disk")));
+    emit panel->exportChosen(folder.filePath(QStringLiteral("den-polohy.csv")));
+    EXPECT_FALSE(text("hint").contains(QStringLiteral("mimo disk"))) << text("hint").toStdString();
+    EXPECT_TRUE(text("hint").startsWith(QStringLiteral("Exportováno"))) << text("hint").toStdString();
+
+    measuring->setMode(SpotMeasuring::Mode::none);
+    window->setLimbPointsActive(true);
+    const auto limb = [&](double angle) {
+        click({truth.cx + truth.radius * std::cos(angle), truth.cy + truth.radius * std::sin(angle)});
+    };
+    limb(0.3);
+    limb(1.3);
+    EXPECT_EQ(text("hint"), QStringLiteral("Body na okraji: 2 ze tří potřebných."));
+    for (double angle : {2.3, 3.3, 4.3})
+        limb(angle);
+    EXPECT_EQ(window->choices().limbPoints.size(), 5u);
+    EXPECT_FALSE(text("hint").startsWith(QStringLiteral("Body na okraji:"))) << text("hint").toStdString();
+}
+
+TEST_F(SpotMeasuringTest, TheStorageLineKeepsWhatTheUserMustKnow)
+{
+    open(picturePath);
+    auto* panel = window->findChild<MeasuringPanel*>();
+    measuring->setMode(SpotMeasuring::Mode::group);
+    click(at(10.0, 10.0));
+    // A full disk, or anything else that makes the save fail: here a folder
+    // in the file's place, which no rename replaces.
+    QFile::remove(measuring->storagePath());
+    ASSERT_TRUE(QDir().mkpath(measuring->storagePath()));
+    click(at(-10.0, 20.0));
+    ASSERT_TRUE(text("storage").contains(QStringLiteral("nepodařilo uložit"))) << text("storage").toStdString();
+    emit panel->exportChosen(folder.filePath(QStringLiteral("den-polohy.csv")));
+    EXPECT_TRUE(text("storage").contains(QStringLiteral("nepodařilo uložit"))) << text("storage").toStdString();
+    QDir().rmdir(measuring->storagePath());
+    click(at(-15.0, 20.0));
+
+    // The second window on the picture keeps saying that it only shows.
+    auto second = std::make_unique<SunPictureWindow>(openPicture(picturePath), nullptr);
+    new SpotMeasuring(second.get());
+    second->resize(1300, 900);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    emit second->findChild<MeasuringPanel*>()->exportChosen(folder.filePath(QStringLiteral("druhé-polohy.csv")));
+    auto* storage = second->findChild<QLabel*>(QStringLiteral("storage"));
+    EXPECT_TRUE(storage->text().contains(QStringLiteral("jiném okně"))) << storage->text().toStdString();
+
+    // However long a line is, with a path that no blank breaks, it stays
+    // within the side panel whole.
+    settle();
+    for (SunPictureWindow* shown : {window.get(), second.get()}) {
+        auto* line = shown->findChild<QLabel*>(QStringLiteral("storage"));
+        auto* panelArea = shown->findChild<QScrollArea*>(QStringLiteral("sidePanel"));
+        const QRect inPanel(line->mapTo(panelArea->viewport(), QPoint()), line->size());
+        EXPECT_LE(inPanel.right(), panelArea->viewport()->width()) << line->text().toStdString();
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+    }
+}
+
+TEST_F(SpotMeasuringTest, AStoredFileOfAnotherKindIsLeftOrSetAsideAndSaidOnce)
+{
+    const QString sha = sun_pictures::fileSha256(picturePath);
+    const QString storedPath = measurementPathFor(sha);
+    std::string newer = measure::measurementFileBytes(photoRecord(sha));
+    newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 2");
+    std::string beyond = measure::measurementFileBytes(photoRecord(sha));
+    beyond.replace(beyond.find("\"x\": 400"), 10, "\"x\": 4e9");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool leftInPlace;
+        const char* said;
+    } rows[] = {
+        {"a newer program's file", [&] { writeAll(storedPath, QByteArray::fromStdString(newer)); }, true,
+         "novější verze"},
+        {"a FIFO, opened by nothing", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(storedPath).constData(), 0600), 0); },
+         false, "roura"},
+        {"a spot beyond any picture", [&] { writeAll(storedPath, QByteArray::fromStdString(beyond)); }, false,
+         "od počátku)."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(measurementFolder()).removeRecursively();
+        QDir().mkpath(measurementFolder());
+        row.make();
+        const ino_t before = inodeOf(storedPath);
+        open(picturePath);
+        const QString said = text("storage");
+        EXPECT_TRUE(said.contains(QString::fromUtf8(row.said))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral(").)."))) << said.toStdString();
+        EXPECT_EQ(text("hint"), said);
+        measuring->setMode(SpotMeasuring::Mode::group);
+        const PicturePoint a = click(at(5.0, 5.0));
+        if (row.leftInPlace) {
+            EXPECT_EQ(inodeOf(storedPath), before);
+            EXPECT_EQ(readAll(storedPath).toStdString(), newer);
+        } else {
+            expectSame(groupsOf(stored()), {{1, {a}}}, "measured anew");
+        }
+        close();
+    }
+}
+
+TEST_F(SpotMeasuringTest, ThePictureStaysWhereItIsWhateverTheLinesAndThePanelSay)
+{
+    open(picturePath);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+    PictureCanvas* canvas = window->canvas();
+    QWidget* panel = window->findChild<QScrollArea*>(QStringLiteral("sidePanel"))->widget();
+    // The picture's transformation, and where everything in the side panel
+    // lies within it.
+    const auto transformation = [&] {
+        return std::tuple(canvas->size(), canvas->toWidget({0.0, 0.0}), canvas->toWidget({799.0, 599.0}));
+    };
+    const auto places = [&] {
+        std::vector<std::pair<QString, QPoint>> all;
+        for (QWidget* w : panel->findChildren<QWidget*>())
+            if (w->isVisible())
+                all.emplace_back(w->objectName(), w->mapTo(panel, QPoint()));
+        return all;
+    };
+    const auto typeTime = [&](const char* typed) {
+        auto* field = window->findChild<QLineEdit*>(QStringLiteral("timeText"));
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(typed));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> event;
+    } rows[] = {
+        {"Ctrl+G", [&] { QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier); }},
+        {"a click off the disk says why", [&] { click({truth.cx + 1.1 * truth.radius, truth.cy}); }},
+        {"Ctrl+K", [&] { QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier); }},
+        {"a spot placed", [&] { click(at(10.0, 10.0)); }},
+        {"the mouse over the disk", [&] { QTest::mouseMove(canvas, widgetPoint(at(12.0, 14.0))); }},
+        {"Esc", [&] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"a hint longer than its line",
+         [&] { window->showHint(QString(40, u'x') + QStringLiteral(" dlouhá zpráva") + QString(400, u'y')); }},
+        {"Značka severu… started", [&] { control<QPushButton>("northMark")->click(); }},
+        {"Značka severu… ended", [&] { click({truth.cx, truth.cy - 1.1 * truth.radius}); }},
+        {"the given time used, without the EXIF warning",
+         [&] { control<QCheckBox>("useGivenTime")->setChecked(true); }},
+        {"a time typed", [&] { typeTime("6. 3. 2015 11:45"); }},
+        {"a time typed half", [&] { typeTime("6. 3. 20"); }},
+        {"the picture's time again, with its warning", [&] { control<QCheckBox>("useGivenTime")->setChecked(false); }},
+        {"limb points clicked",
+         [&] {
+             window->setLimbPointsActive(true);
+             for (double angle : {0.3, 2.0, 4.0})
+                 click({truth.cx + truth.radius * std::cos(angle), truth.cy + truth.radius * std::sin(angle)});
+         }},
+        {"limb points cleared", [&] { window->clearLimbPoints(); }},
+    };
+    const auto shownBefore = transformation();
+    const auto placesBefore = places();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.event();
+        settle();
+        EXPECT_TRUE(transformation() == shownBefore);
+        EXPECT_EQ(places(), placesBefore);
+    }
 }
 
 } // namespace

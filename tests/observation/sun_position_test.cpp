@@ -10,6 +10,7 @@
 #include "observation/sun_position_dialog.h"
 #include "observation/sun_position_text.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "qstring_printing.h"
 #include "window_fixture.h"
 
@@ -46,8 +47,10 @@ TEST(ObservationTime, TurnsLocalTimeIntoUniversalTimeAcrossDaylightSavingChanges
          "25. 10. 2026 0:30 UT"},
         {"winter time again", {{2026, 10, 25}, {3, 0}}, {2026, 10, 25, 2, 0, 0.0}, "SEČ, UTC+01:00",
          "25. 10. 2026 2:00 UT"},
+        // The UT text gives the seconds and their fraction where there are
+        // any, as the time entry does.
         {"seconds kept", {{2026, 12, 31}, {23, 59, 59, 500}}, {2026, 12, 31, 22, 59, 59.5}, "SEČ, UTC+01:00",
-         "31. 12. 2026 22:59 UT"},
+         "31. 12. 2026 22:59:59,5 UT"},
         {"new year's night", {{2027, 1, 1}, {0, 30}}, {2026, 12, 31, 23, 30, 0.0}, "SEČ, UTC+01:00",
          "31. 12. 2026 23:30 UT"},
     };
@@ -173,7 +176,7 @@ TEST_F(SunPositionTest, StartsAtTheCurrentTimeInTheDesktopsZone)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Poloha Slunce"));
         const QDateTime shown = dialog.instant();
         EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 60);
-        EXPECT_EQ(timeEntry(dialog)->zone(), TimeEntry::desktopZone);
+        EXPECT_EQ(timeEntry(dialog)->zone(), desktopZoneKey);
         EXPECT_EQ(text(dialog, "timeNote"),
                   QStringLiteral("%1 = %2").arg(zoneText(shown.toLocalTime()), universalTimeText(shown)));
     });
@@ -186,13 +189,13 @@ TEST_F(SunPositionTest, KeepsTheLastInstantAndRemembersTheZone)
 {
     const QDateTime march6(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC);
     withDialog([&](SunPositionDialog& dialog) {
-        timeEntry(dialog)->setZone(TimeEntry::universalTimeZone);
+        timeEntry(dialog)->setZone(universalTimeKey);
         timeEntry(dialog)->setInstant(march6);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     withDialog([&](SunPositionDialog& dialog) {
         EXPECT_EQ(dialog.instant(), march6);
-        EXPECT_EQ(timeEntry(dialog)->zone(), TimeEntry::universalTimeZone);
+        EXPECT_EQ(timeEntry(dialog)->zone(), universalTimeKey);
         EXPECT_EQ(dialog.findChild<QLineEdit*>("timeText")->text(), QStringLiteral("6. 3. 2026 0:00"));
         EXPECT_EQ(text(dialog, "b0"), QStringLiteral("−7,25°"));
         // Chosen by the user in the list.

@@ -5,6 +5,7 @@
 #include "observation/observation_time.h"
 #include "observation/time_entry.h"
 #include "observation/typed_time.h"
+#include "observation/zone_choices.h"
 #include "qstring_printing.h"
 
 #include <QApplication>
@@ -40,6 +41,14 @@ TEST(TypedTime, ReadsTheFormsPeopleTypeAndSaysWhatIsWrong)
         {"blanks anywhere", "  6 . 3 .2026   1 : 05 ", {2026, 3, 6}, {1, 5}, ""},
         {"international", "2026-03-06 01:00", {2026, 3, 6}, {1, 0}, ""},
         {"international with T and seconds", "2026-03-06T23:59:59", {2026, 3, 6}, {23, 59, 59}, ""},
+        // A FITS time's fraction, as the picture window shows it and as
+        // headers write it: milliseconds.
+        {"a fraction after a comma", "1. 3. 2014 0:00:27,90", {2014, 3, 1}, {0, 0, 27, 900}, ""},
+        {"a fraction after a point", "2014-03-01T00:00:27.125", {2014, 3, 1}, {0, 0, 27, 125}, ""},
+        {"a fraction finer than a millisecond", "1. 3. 2014 0:00:27,1234", {}, {},
+         "Datum a čas pište jako 6. 3. 2026 1:00 (den. měsíc. rok hodina:minuta)."},
+        {"a fraction without seconds", "1. 3. 2014 0:00,5", {}, {},
+         "Datum a čas pište jako 6. 3. 2026 1:00 (den. měsíc. rok hodina:minuta)."},
         {"first day of the range", "1. 1. 1950 0:00", {1950, 1, 1}, {0, 0}, ""},
         {"last minute of the range", "31. 12. 2100 23:59", {2100, 12, 31}, {23, 59}, ""},
         {"nothing", "  ", {}, {}, "Zadejte datum a čas, například 6. 3. 2026 1:00."},
@@ -212,10 +221,10 @@ TEST_F(TimeEntryTest, TheChosenZoneReadsTheTypedText)
         QDateTime instant;
         const char* note;
     } rows[] = {
-        {"UT", TimeEntry::universalTimeZone, utc(2026, 6, 7, 1, 30),
+        {"UT", universalTimeKey, utc(2026, 6, 7, 1, 30),
          "Světový čas; na hodinách počítače 7. 6. 2026 3:30 SELČ."},
         {"New York", "America/New_York", utc(2026, 6, 7, 5, 30), "EDT, UTC−04:00 = 7. 6. 2026 5:30 UT"},
-        {"the desktop's", TimeEntry::desktopZone, utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
+        {"the desktop's", desktopZoneKey, utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
         {"a name no zone has", "Nowhere/Atlantis", utc(2026, 6, 6, 23, 30), "SELČ, UTC+02:00 = 6. 6. 2026 23:30 UT"},
     };
     type(QStringLiteral("7. 6. 2026 1:30"));
@@ -226,9 +235,9 @@ TEST_F(TimeEntryTest, TheChosenZoneReadsTheTypedText)
         EXPECT_EQ(entry.instant(), row.instant);
         EXPECT_EQ(note(), QString::fromUtf8(row.note));
     }
-    EXPECT_EQ(entry.zone(), TimeEntry::desktopZone);
+    EXPECT_EQ(entry.zone(), desktopZoneKey);
     // Shown in UT, an instant is written in UT.
-    entry.setZone(TimeEntry::universalTimeZone);
+    entry.setZone(universalTimeKey);
     entry.setInstant(QDateTime({2026, 3, 6}, {1, 0, 30}));
     EXPECT_EQ(text()->text(), QStringLiteral("6. 3. 2026 0:00:30"));
     EXPECT_EQ(entry.instant(), utc(2026, 3, 6, 0, 0, 30));
@@ -242,6 +251,20 @@ TEST_F(TimeEntryTest, NowSetsTheCurrentMinute)
     EXPECT_LE(std::abs(instant.secsTo(QDateTime::currentDateTimeUtc())), 60);
     EXPECT_EQ(instant.time().second(), 0);
     EXPECT_EQ(text()->text(), observationTimeText(instant.toLocalTime()));
+}
+
+// An instant with a fraction of a second, such as a FITS picture's, is shown
+// with it after a decimal comma and read back the same.
+TEST_F(TimeEntryTest, KeepsAFractionOfASecond)
+{
+    entry.setZone(universalTimeKey);
+    const QDateTime instant({2014, 3, 1}, {0, 0, 27, 900}, Qt::UTC);
+    entry.setInstant(instant);
+    EXPECT_EQ(text()->text(), QStringLiteral("1. 3. 2014 0:00:27,9"));
+    EXPECT_EQ(entry.instant(), instant);
+    type(QStringLiteral("1. 3. 2014 0:00:00.25"));
+    EXPECT_EQ(entry.instant(), QDateTime({2014, 3, 1}, {0, 0, 0, 250}, Qt::UTC));
+    EXPECT_TRUE(note().endsWith(QStringLiteral("1. 3. 2014 1:00:00,25 SEČ."))) << note().toStdString();
 }
 
 // Up and Down step the part the cursor is in, carrying into the others.
@@ -260,6 +283,7 @@ TEST_F(TimeEntryTest, ArrowKeysStepThePartAtTheCursor)
         {"hour", "6. 3. 2026 1:00", 12, Qt::Key_Down, "6. 3. 2026 0:00"},
         {"minute into the next day", "31. 3. 2026 23:59", 17, Qt::Key_Up, "1. 4. 2026 0:00"},
         {"seconds", "6. 3. 2026 1:00:59", 17, Qt::Key_Up, "6. 3. 2026 1:01"},
+        {"a fraction steps its second", "6. 3. 2026 1:00:59,5", 20, Qt::Key_Up, "6. 3. 2026 1:01:00,5"},
         {"not past the range", "31. 12. 2100 23:59", 17, Qt::Key_Up, "31. 12. 2100 23:59"},
     };
     for (const auto& row : rows) {

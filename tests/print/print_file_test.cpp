@@ -3,6 +3,8 @@
 // poppler's tools.
 
 #include "command/command_error.h"
+#include "observation/date_grid_window.h"
+#include "print/printing.h"
 #include "print_support.h"
 #include "tform1.h"
 
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace print_test;
@@ -271,5 +274,35 @@ TEST_F(FileTest, AFailedPrintStartsNoJobAndLeavesTheState)
             EXPECT_FALSE(QFile::exists(pdf));
         }
         QFile::remove(pdf);
+    }
+}
+
+// The main window keeps its English messages; every other window says in
+// Czech why it cannot print.
+TEST_F(FileTest, TheDateGridWindowSaysInCzechWhatTheMainWindowSaysInEnglish)
+{
+    DateGridWindow* window = form.openDateGrid(QDateTime(QDate(2026, 3, 6), QTime(0, 0), Qt::UTC));
+    const PaperLayout dateGrid = [&](std::int32_t resolution) { return window->paperDrawing(resolution); };
+    struct Row {
+        const char* name;
+        std::function<void(QPrinter&)> print;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"the main window", [&](QPrinter& printer) { form.printOn(printer); }, "Printing in progress"},
+        {"the window Síť pro datum", [&](QPrinter& printer) { printPage(printer, dateGrid); }, "Tiskárna už tiskne"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto printer = pdfPrinter(file("busy.pdf"), 300);
+        QPainter openJob;
+        ASSERT_TRUE(openJob.begin(printer.get()));
+        try {
+            row.print(*printer);
+            ADD_FAILURE() << "printed";
+        } catch (const CommandError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(row.message));
+        }
+        openJob.end();
     }
 }

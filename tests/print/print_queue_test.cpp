@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -387,6 +388,66 @@ TEST_F(QueueTest, AQueueOrPropertiesThatScalePagesStillPrintTheDiskAtTrueSize)
     EXPECT_NEAR(disk->height, 100.0, 0.2);
     EXPECT_NEAR(disk->left, 8.0, 0.3);
     EXPECT_NEAR(disk->top, 8.0, 0.3);
+}
+
+// The paper and the number of copies chosen in the dialog go with the job:
+// the page comes out on that paper, as many times, at true size from the
+// printable area's corner (the driver's 12 pt on Letter too).
+TEST_F(QueueTest, ThePaperAndTheCopiesChosenInTheDialogGoWithTheJob)
+{
+    struct Row {
+        const char* name;
+        const char* paper; // as the dialog's list names it, or nothing for the queue's A4
+        int copies;
+        QSizeF sheetMm;
+    };
+    const Row rows[] = {
+        {"US Letter", "US Letter", 1, {215.9, 279.4}},
+        {"two copies on A4", nullptr, 2, {210.0, 297.0}},
+    };
+    setDiameter(QStringLiteral("100"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList jobsBefore = completedJobs(defaultQueue);
+        newJobs.clear();
+        const DialogsSeen seen = clickPrint([&](QPrintDialog& dialog) {
+            if (row.paper) {
+                EXPECT_TRUE(setPrinterProperties(dialog, [&](QDialog& properties) {
+                    auto* papers = properties.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                    EXPECT_NE(papers, nullptr) << "the properties offer no paper";
+                    if (!papers)
+                        return false;
+                    const int paper = papers->findText(QString::fromLatin1(row.paper));
+                    EXPECT_GE(paper, 0) << "the properties offer no " << row.paper;
+                    papers->setCurrentIndex(paper);
+                    return paper >= 0;
+                }));
+            }
+            auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+            EXPECT_NE(copies, nullptr) << "the dialog offers no number of copies";
+            if (copies)
+                copies->setValue(row.copies);
+            return true;
+        });
+        EXPECT_TRUE(seen.errorBoxes.empty()) << seen.errorBoxes.front().text.toStdString();
+        ASSERT_EQ(seen.printDialogs.size(), 1u);
+
+        const QString page = waitForPage(defaultQueue, jobsBefore);
+        ASSERT_FALSE(page.isEmpty());
+        ASSERT_EQ(newJobs.size(), 1);
+        EXPECT_EQ(pageLogOf(newJobs[0]), QStringList({QString::number(row.copies), QString()}));
+        constexpr int dpi = 600;
+        const std::vector<QImage> sheets = renderPostScript(page, dpi);
+        ASSERT_FALSE(sheets.empty());
+        EXPECT_NEAR(pixelsToMm(sheets[0].width(), dpi), row.sheetMm.width(), 0.5);
+        EXPECT_NEAR(pixelsToMm(sheets[0].height(), dpi), row.sheetMm.height(), 0.5);
+        const auto disk = measureDisk(sheets[0], dpi, 100, printerDpi());
+        ASSERT_TRUE(disk);
+        EXPECT_NEAR(disk->width, 100.0, 0.2);
+        EXPECT_NEAR(disk->height, 100.0, 0.2);
+        EXPECT_NEAR(disk->left, 8.0, 0.3);
+        EXPECT_NEAR(disk->top, 8.0, 0.3);
+    }
 }
 
 TEST_F(QueueTest, TheDialogOffersNoPageRangeSelectionOrPrintingToAFile)

@@ -6,6 +6,7 @@
 #include "document_reading.h"
 #include "drawing_state.h"
 #include "page_measuring.h"
+#include "pdf_maker.h"
 #include "qstring_printing.h"
 #include "sheet_files.h"
 #include "sheets/sheet_set.h"
@@ -107,9 +108,9 @@ TEST_F(GridSheetsTest, WritesAPageOfThePaperForEveryStepFromTheFirstDayToTheLast
     }
 }
 
-// Ten sheets are drawn in two parts and joined: the mark and the title are
-// those of the whole.
-TEST_F(GridSheetsTest, TheFileAsksToBePrintedAt100PercentAndSaysWhatItHolds)
+// Ten sheets are drawn in two parts and joined: the mark, the title and the
+// program's version are those of the whole.
+TEST_F(GridSheetsTest, TheFileAsksToBePrintedAt100PercentAndSaysWhatItHoldsAndWhatMadeIt)
 {
     const QString pdf = write({"--from", "2027-01-01", "--to", "2027-01-10", "--time", "10:00", "--zone",
                                "Europe/Prague", "--diameter", "150"});
@@ -120,6 +121,7 @@ TEST_F(GridSheetsTest, TheFileAsksToBePrintedAt100PercentAndSaysWhatItHolds)
     EXPECT_EQ(scaling.getName(), "/None");
     EXPECT_EQ(QString::fromStdString(document.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value()),
               QStringLiteral("Tarmelová síť: listy 1. 1. 2027 až 10. 1. 2027, 10:00 Europe/Prague, průměr 150 mm"));
+    expectMadeByThisVersion(document);
 }
 
 // The zone is the computer's (Prague, for these tests) unless another is

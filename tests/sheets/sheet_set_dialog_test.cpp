@@ -8,6 +8,7 @@
 #include "find_control.h"
 #include "observation/sun_position_dialog.h"
 #include "observation/time_entry.h"
+#include "observation/zone_choices.h"
 #include "qstring_printing.h"
 #include "save_dialog_driver.h"
 #include "sheet_files.h"
@@ -125,8 +126,8 @@ TEST_F(SheetSetDialogTest, OpensFromTheSunsPositionWithItsDateAndHourAndTheMainW
         QDate from;
         QTime time;
     } rows[] = {
-        {"120", 4, "A4", TimeEntry::desktopZone, "Europe/Prague", {2026, 3, 6}, {21, 15}},
-        {"250", 0, "A3", TimeEntry::universalTimeZone, "UTC", {2026, 3, 6}, {20, 15}},
+        {"120", 4, "A4", desktopZoneKey, "Místní čas (Europe/Prague)", {2026, 3, 6}, {21, 15}},
+        {"250", 0, "A3", universalTimeKey, "UT (světový čas)", {2026, 3, 6}, {20, 15}},
         {"abc", 9, "A4", "Asia/Tokyo", "Asia/Tokyo", {2026, 3, 7}, {5, 15}},
     };
     for (const auto& row : rows) {
@@ -152,7 +153,7 @@ TEST_F(SheetSetDialogTest, OpensFromTheSunsPositionWithItsDateAndHourAndTheMainW
                  EXPECT_EQ(findControl<QDateEdit>(sheets, "to")->date(), row.from.addMonths(1).addDays(-1));
                  EXPECT_EQ(findControl<QSpinBox>(sheets, "every")->value(), 1);
                  EXPECT_EQ(findControl<QTimeEdit>(sheets, "time")->time(), row.time);
-                 EXPECT_EQ(findControl<QComboBox>(sheets, "zone")->currentText(), QString::fromLatin1(row.zone));
+                 EXPECT_EQ(findControl<QComboBox>(sheets, "zone")->currentText(), QString::fromUtf8(row.zone));
                  EXPECT_EQ(findControl<QLineEdit>(sheets, "diameter")->text(), QString::fromLatin1(row.diameter));
                  EXPECT_EQ(findControl<QComboBox>(sheets, "lineWidth")->currentIndex(), row.lineIndex);
                  EXPECT_TRUE(findControl<QRadioButton>(sheets, "direct")->isChecked());
@@ -182,6 +183,28 @@ TEST_F(SheetSetDialogTest, ThePaperFollowsTheDiameterUntilOneIsChosen)
     emit paper->activated(paper->currentIndex());
     diameter->setText(QStringLiteral("250"));
     EXPECT_EQ(paper->currentText(), QStringLiteral("Letter"));
+}
+
+// One list of zones in one set of words: the dialog offers what the time
+// entry of "Poloha Slunce" offers, UT and the desktop's zone first, and no
+// fixed offsets or old names beside the places.
+TEST_F(SheetSetDialogTest, OffersTheZonesOfTheTimeEntryInItsWords)
+{
+    const auto dialog = threeDays();
+    const auto* sheets = findControl<QComboBox>(*dialog, "zone");
+    TimeEntry entry;
+    const auto* times = entry.findChild<QComboBox*>(QStringLiteral("zone"));
+    ASSERT_NE(times, nullptr);
+    ASSERT_EQ(sheets->count(), times->count());
+    for (int i = 0; i < sheets->count(); ++i) {
+        EXPECT_EQ(sheets->itemText(i), times->itemText(i));
+        EXPECT_EQ(sheets->itemData(i), times->itemData(i));
+    }
+    EXPECT_EQ(sheets->itemText(0), QStringLiteral("UT (světový čas)"));
+    EXPECT_EQ(sheets->itemText(1), QStringLiteral("Místní čas (Europe/Prague)"));
+    for (const char* id : {"Etc/GMT+1", "CET", "UTC", "Europe/Prague"})
+        EXPECT_EQ(sheets->findData(QByteArray(id)), -1) << id;
+    EXPECT_GE(sheets->findData(QByteArray("Asia/Tokyo")), 2);
 }
 
 // The dialog writes through the code the tool runs: the same choices give
@@ -272,7 +295,10 @@ TEST_F(SheetSetDialogTest, ASetThatCannotBeMadeIsReportedBeforeTheSaveDialog)
         const char* says;
     } rows[] = {
         {"200", "A4", "Listy s diskem o průměru 200 mm se nevejdou na papír A4"},
-        {"1O0", "A4", "'1O0' is not a valid integer value"},
+        // The dialog's messages are Czech and name the field; the main
+        // window's English "is not a valid integer value" is its own.
+        {"1O0", "A4", "Průměr mm: „1O0“ není platné celé číslo"},
+        {"", "A4", "pole Průměr mm je prázdné"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.diameter);

@@ -5,10 +5,12 @@
 // in the screen's available area, the whole frame there when the window is
 // not larger than the screen, and every button wholly on the screen. The
 // main window, the dialog "Poloha Slunce" from its button "Datum…", the
-// window "Síť pro datum" from the dialog's button, and the window "Snímek
-// Slunce" opened from the command line with the main window.
+// window "Síť pro datum" from the dialog's button, the window "Deník
+// pozorování" from its other button, and the window "Snímek Slunce" opened
+// from the command line with the main window.
 
 #include "image/sun_picture_window.h"
+#include "logbook/logbook_window.h"
 #include "observation/date_grid_window.h"
 #include "observation/sun_position_dialog.h"
 #include "tform1.h"
@@ -183,6 +185,33 @@ TEST(OnScreen, EveryWindowOpensWithItsButtonsOnTheScreen)
     ASSERT_EQ(grids.size(), 1);
     SCOPED_TRACE("the window Síť pro datum");
     expectOnScreen(*grids.front());
+}
+
+// The window "Deník pozorování" from the dialog's button "Deník…", on a log
+// in a folder of the test's own.
+TEST(OnScreen, TheLogWindowOpensWithItsButtonsOnTheScreen)
+{
+    const QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    TForm1 form;
+    form.show();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<SunPositionDialog*>(QApplication::activeModalWidget()))
+            dialog->findChild<QAbstractButton*>(QStringLiteral("logbook"))->click();
+    });
+    poll.start();
+    form.findChild<QAbstractButton*>(QStringLiteral("datum"))->click();
+    poll.stop();
+    const QList<LogbookWindow*> logs = form.findChildren<LogbookWindow*>();
+    ASSERT_EQ(logs.size(), 1);
+    ASSERT_NE(logs.front()->log(), nullptr);
+    waitUntilWithinScreen(*logs.front());
+    SCOPED_TRACE("the window Deník pozorování");
+    expectOnScreen(*logs.front());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 // As `tarmelova-sit FILE` opens a picture: the main window shown, and the

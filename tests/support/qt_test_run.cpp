@@ -5,11 +5,40 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
-int runQtTests(int argc, char** argv, const char* locale)
+namespace {
+
+// The locale an argument --qt-test-locale=NAME asks for, taken out of the
+// arguments; `fallback` without one.
+std::string chosenLocale(int& argc, char** argv, const char* fallback)
 {
+    constexpr std::string_view option = "--qt-test-locale=";
+    std::string locale = fallback;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(option))
+            locale = argument.substr(option.size());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return locale;
+}
+
+} // namespace
+
+int runQtTests(int argc, char** argv, const char* defaultLocale)
+{
+    const std::string locale = chosenLocale(argc, argv, defaultLocale);
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
@@ -21,9 +50,17 @@ int runQtTests(int argc, char** argv, const char* locale)
     unsetenv("PRINTER");
     unsetenv("LPDEST");
     unsetenv("LANGUAGE");
-    setenv("LANG", locale, 1);
-    setenv("LC_ALL", locale, 1);
+    setenv("LANG", locale.c_str(), 1);
+    setenv("LC_ALL", locale.c_str(), 1);
     QApplication app(argc, argv);
+    // QApplication has set the C library's locale from LC_ALL; where that
+    // locale is not installed it stays "C", and a test meant for the Czech
+    // desktop would pass without having run on one.
+    if (const char* active = std::setlocale(LC_NUMERIC, nullptr); !active || locale != active) {
+        std::fprintf(stderr, "the locale %s is not installed (scripts/test.sh generates cs_CZ.UTF-8)\n",
+                     locale.c_str());
+        return 1;
+    }
     prepareApplication(app);
     return RUN_ALL_TESTS();
 }
