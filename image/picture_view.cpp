@@ -112,6 +112,12 @@ double pictureDirectionDeg(const PictureView& view, double faceOnDirectionDeg)
     return normalized360(std::atan2(-(to.x - from.x), -(to.y - from.y)) / degree);
 }
 
+double turnBringingUp(const PictureView& view, double faceOnDirectionDeg)
+{
+    const double turn = -std::remainder(pictureDirectionDeg(view, faceOnDirectionDeg), 360.0);
+    return turn == -180.0 ? 180.0 : turn;
+}
+
 std::optional<PicturePoint> pictureOf(const PictureView& view, const Heliographic& point)
 {
     const SpherePoint s = onSphere(point, view.b0Deg);

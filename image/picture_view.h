@@ -130,6 +130,24 @@ PicturePoint picturePoint(const PictureView& view, const PicturePoint& faceOn);
 // without a correction.
 double pictureDirectionDeg(const PictureView& view, double faceOnDirectionDeg);
 
+// The turn of the view that shows a direction of the picture seen face on
+// pointing up: how far the picture as shown is turned counterclockwise so
+// that "Zobrazit severem nahoru" brings the Sun's north (axisDirectionDeg)
+// or celestial north (skyDirectionDeg(view, 0)) to the top.
+//
+// Given:
+//   view               PictureView  the picture's view
+//   faceOnDirectionDeg double       a direction of the picture seen face
+//                                   on, degrees counterclockwise from up
+//
+// Returned (function value):
+//   the turn, degrees counterclockwise, in (-180, 180]
+//
+// Notes:
+// 1) For a view with a correction the direction is taken in the picture as
+//    shown, at the disk's centre (pictureDirectionDeg).
+double turnBringingUp(const PictureView& view, double faceOnDirectionDeg);
+
 // Where a point of the Sun's surface lies in the picture; nothing when it
 // lies on the far side, beyond the visible limb.
 std::optional<PicturePoint> pictureOf(const PictureView& view, const Heliographic& point);
