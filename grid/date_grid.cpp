@@ -15,6 +15,7 @@
 #include <math.h>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,11 +76,11 @@ Pixel halfTick(CanvasPoint along, long double tick) { return rounded({-along.y *
 // the seventeen.
 class ParallelTicks {
 public:
-    ParallelTicks(const SunProjection& sun, long double tick)
+    ParallelTicks(const SunProjection& sun, long double tick, const ShiftedDegrees& degrees)
     {
         const Arc equator = sun.parallel(wholeDegree(0));
         for (int d = -180; d <= 180; ++d)
-            half_[d + 180] = halfTick(equator.direction(wholeDegree(d)), tick);
+            half_[d + 180] = halfTick(equator.direction(degrees.at(d)), tick);
     }
 
     Pixel at(int degrees) const { return half_[degrees + 180]; }
@@ -90,24 +91,28 @@ private:
 
 // A parallel or a meridian: its image, where it is visible, and the half of
 // the tick it carries at a whole degree, if any.
+// A light grid's lines carry no ticks.
 struct Parallel {
     Arc arc;
     std::optional<Span> span;
-    const ParallelTicks& ticks;
+    const ParallelTicks* ticks;
 
-    std::optional<Pixel> tick(const Angle&, int degrees, bool) const { return ticks.at(degrees); }
+    std::optional<Pixel> tick(const Angle&, int degrees, bool) const
+    {
+        return ticks ? std::optional(ticks->at(degrees)) : std::nullopt;
+    }
 };
 
 struct Meridian {
     Arc arc;
     std::optional<Span> span;
-    long double tickLength;
+    std::optional<long double> tickLength;
 
     std::optional<Pixel> tick(const Angle& at, int degrees, bool inside) const
     {
-        if (std::abs(degrees) > lastTickedLatitude)
+        if (!tickLength || std::abs(degrees) > lastTickedLatitude)
             return std::nullopt;
-        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), tickLength);
+        return halfTick(inside ? arc.directionInside(at) : arc.direction(at), *tickLength);
     }
 };
 
@@ -147,7 +152,7 @@ private:
 };
 
 template <class Line>
-void drawLine(Canvas& canvas, const Line& line)
+void drawLine(Canvas& canvas, const Line& line, const ShiftedDegrees& degrees)
 {
     const std::optional<Span>& span = line.span;
     if (!span)
@@ -161,36 +166,44 @@ void drawLine(Canvas& canvas, const Line& line)
     const LineEnd& start = backwards ? span->last : span->first;
     const LineEnd& finish = backwards ? span->first : span->last;
 
+    const long double shift = degrees.shift();
     LineDrawer<Line> drawer(canvas, line);
-    drawer.vertex(start.angle, wholeAt(start.degrees), false);
-    const auto from = static_cast<int>(ceill(span->first.degrees + wholeTolerance));
-    const auto to = static_cast<int>(floorl(span->last.degrees - wholeTolerance));
+    drawer.vertex(start.angle, wholeAt(start.degrees - shift), false);
+    const auto from = static_cast<int>(ceill(span->first.degrees - shift + wholeTolerance));
+    const auto to = static_cast<int>(floorl(span->last.degrees - shift - wholeTolerance));
     if (from <= to) {
-        const std::span<const Angle> inside = wholeDegrees(from, to);
+        const std::span<const Angle> inside = degrees.range(from, to);
         for (int k = 0; k <= to - from; ++k) {
             const int d = backwards ? to - k : from + k;
             drawer.vertex(inside[d - from], d, true);
         }
     }
-    drawer.vertex(finish.angle, span->closed ? std::nullopt : wholeAt(finish.degrees), false);
+    drawer.vertex(finish.angle, span->closed ? std::nullopt : wholeAt(finish.degrees - shift), false);
 }
 
-// The parallels from 80 at the top of the disk's label scale down to -80.
-void drawParallels(Canvas& canvas, const SunProjection& sun, long double tick)
+// The parallels from the top of the disk's label scale down, every spacing
+// degrees, with their vertices and ticks at whole degrees of the grid's
+// longitudes.
+void drawParallels(Canvas& canvas, const SunProjection& sun, std::optional<long double> tick, int spacing,
+                   const ShiftedDegrees& longitudes)
 {
-    const ParallelTicks ticks(sun, tick);
-    for (int lat = 80; lat >= -80; lat -= 10) {
+    const std::optional<ParallelTicks> ticks =
+        tick ? std::optional<ParallelTicks>(std::in_place, sun, *tick, longitudes) : std::nullopt;
+    for (int lat = 90 - spacing; lat > -90; lat -= spacing) {
         const Angle& a = wholeDegree(lat);
-        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks});
+        drawLine(canvas, Parallel{sun.parallel(a), sun.parallelSpan(a), ticks ? &*ticks : nullptr}, longitudes);
     }
 }
 
-// The meridians from 90 east to 90 west of the central meridian.
-void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick)
+// The meridians from east to west, each at its longitude from the central
+// meridian.
+void drawMeridians(Canvas& canvas, const SunProjection& sun, std::optional<long double> tick,
+                   const std::vector<long double>& lons)
 {
-    for (int lon = -90; lon <= 90; lon += 10) {
-        const Angle& a = wholeDegree(lon);
-        drawLine(canvas, Meridian{sun.meridian(a), sun.meridianSpan(a), tick});
+    const ShiftedDegrees latitudes(0);
+    for (const long double lon : lons) {
+        const Angle a = angleOf(lon);
+        drawLine(canvas, Meridian{sun.meridian(a), sun.meridianSpan(a), tick}, latitudes);
     }
 }
 
@@ -199,41 +212,86 @@ void drawMeridians(Canvas& canvas, const SunProjection& sun, long double tick)
 // them, and the mirror image of that in a projection, where the west side
 // keeps the equator's 0 apart from the 10 rather than the longer -10. Where
 // that corner is taken, a label goes north of its parallel.
-void addLatitudeLabels(std::vector<DegreeLabel>& labels)
+void addLatitudeLabels(std::vector<DegreeLabel>& labels, int spacing)
 {
-    for (int lat = 80; lat >= -80; lat -= 10)
+    for (int lat = 90 - spacing; lat > -90; lat -= spacing)
         labels.push_back({lat, 0, lat, {1, -1}, {1, 1}});
 }
 
 // Longitudes beside the equator, south of it and on the side of their
 // meridian towards the central one, as the main grid has them; where that
 // corner is taken, on the meridian's other side. The central meridian's
-// crossing carries the equator's label; the meridians at 90 degrees hug the
-// limb and go without.
-void addLongitudeLabels(std::vector<DegreeLabel>& labels)
+// crossing carries the equator's label; meridians more than 80 degrees from
+// it hug the limb, where they cross the equator at so small an angle that
+// no corner between the two lies near the point, and go without.
+constexpr long double lastLabelledLongitude = 80;
+
+void addLongitudeLabels(std::vector<DegreeLabel>& labels, const std::vector<GridMeridian>& meridians, bool carrington)
 {
-    for (int lon = -80; lon <= 80; lon += 10) {
-        if (lon == 0)
+    for (const GridMeridian& m : meridians) {
+        const long double lon = m.fromCentralDeg;
+        if ((!carrington && lon == 0) || fabsl(lon) > lastLabelledLongitude)
             continue;
         const long double inwards = lon < 0 ? 1.0L : -1.0L;
-        labels.push_back({0, lon, lon, {inwards, -1}, {-inwards, -1}});
+        labels.push_back({0, lon, m.label, {inwards, -1}, {-inwards, -1}});
     }
 }
 
+// A label's text: the degrees with a true minus sign.
+std::string labelText(int degrees)
+{
+    const Decimal magnitude(std::abs(degrees));
+    return (degrees < 0 ? std::string("\u2212") : std::string()) + std::string(magnitude.text());
+}
+
 // The degree labels, latitudes first, each where placeDegreeLabels puts it.
-void drawDegreeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em)
+void drawDegreeLabels(Canvas& canvas, const SunProjection& sun, long double gap, long double em, const GridLines& lines,
+                      const std::vector<GridMeridian>& meridians)
 {
     std::vector<DegreeLabel> labels;
-    addLatitudeLabels(labels);
-    addLongitudeLabels(labels);
+    addLatitudeLabels(labels, lines.spacingDeg);
+    addLongitudeLabels(labels, meridians, lines.longitudes == Longitudes::Carrington);
     const std::vector<std::optional<CanvasPoint>> corners = placeDegreeLabels(sun, labels, gap, em);
     for (std::size_t k = 0; k < labels.size(); ++k) {
         if (!corners[k])
             continue;
-        const Decimal number(labels[k].value);
         const Pixel cell = rounded(*corners[k]);
-        canvas.TextOut(cell.x, cell.y, number.text());
+        canvas.TextOut(cell.x, cell.y, labelText(labels[k].value));
     }
+}
+
+// The grid's lines with their ticks, and its degree labels. A grid of
+// Carrington longitudes has its meridians and the whole degrees along its
+// parallels at whole Carrington longitudes, and the central meridian
+// besides.
+void drawGrid(Canvas& canvas, const SunProjection& sun, const Metrics& m, long double labelEm,
+              const DateGridOptions& options)
+{
+    const bool carrington = options.lines.longitudes == Longitudes::Carrington;
+    const std::vector<GridMeridian> meridians = grid::meridians(options.lines, options.view.l0Deg);
+    std::vector<long double> lons;
+    if (carrington)
+        lons.push_back(0);
+    for (const GridMeridian& meridian : meridians)
+        lons.push_back(meridian.fromCentralDeg);
+    const long double l0 = options.view.l0Deg;
+    const ShiftedDegrees longitudes(carrington ? floorl(l0) - l0 : 0);
+    drawParallels(canvas, sun, m.tick, options.lines.spacingDeg, longitudes);
+    drawMeridians(canvas, sun, m.tick, lons);
+    drawDegreeLabels(canvas, sun, m.off, labelEm, options.lines, meridians);
+}
+
+// The light grid of a sheet to sketch in: every 10 degrees from the central
+// meridian, one device pixel wide, without ticks or labels.
+void drawLightGrid(Canvas& canvas, const SunProjection& sun)
+{
+    constexpr int spacing = 10;
+    canvas.SetPenWidth(0);
+    drawParallels(canvas, sun, std::nullopt, spacing, ShiftedDegrees(0));
+    std::vector<long double> lons;
+    for (const GridMeridian& meridian : grid::meridians({spacing, Longitudes::FromCentralMeridian}, 0))
+        lons.push_back(meridian.fromCentralDeg);
+    drawMeridians(canvas, sun, std::nullopt, lons);
 }
 
 // Thin lines along the axis, as long as the main grid's and centred on the
@@ -288,15 +346,18 @@ void drawDateGrid(Canvas& canvas, const DateGridOptions& options)
     const SunView& view = options.view;
     const SunProjection sun(view.b0Deg, view.pDeg, options.mirror, r,
                             {static_cast<long double>(r) + m.left, static_cast<long double>(r) + m.top});
-    drawParallels(canvas, sun, m.tick);
-    drawMeridians(canvas, sun, m.tick);
     const long double labelEm = emPixels(savedSize, options.resolution);
-    drawDegreeLabels(canvas, sun, m.off, labelEm);
+    if (options.content == DateGridContent::Grid)
+        drawGrid(canvas, sun, m, labelEm, options);
+    else if (options.content == DateGridContent::LightGrid)
+        drawLightGrid(canvas, sun);
 
     canvas.SetPenWidth(pens.thin);
-    drawAxisMarks(canvas, sun, m.off);
     const Surroundings around = surroundings(r, m, labelEm, emPixels(3 * savedSize, options.resolution));
-    drawCompass(canvas, around, options.mirror);
+    if (options.content != DateGridContent::DiskOnly) {
+        drawAxisMarks(canvas, sun, m.off);
+        drawCompass(canvas, around, options.mirror);
+    }
     canvas.SetFontSize(3 * savedSize);
     drawLegend(canvas, around, options);
 

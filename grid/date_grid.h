@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "grid_lines.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,15 @@ struct SunView {
     double l0Deg; // Carrington longitude of the disk centre
 };
 
+// What the drawing holds: the grid for reading positions, or a plain disk
+// to sketch in.
+enum class DateGridContent {
+    Grid,      // the lines at their spacing, with ticks and degree labels
+    LightGrid, // the lines every 10 degrees of the central meridian's longitude,
+               // one device pixel wide, without ticks or labels
+    DiskOnly,  // no lines, no axis marks and no letters
+};
+
 struct DateGridOptions {
     SunView view;
     std::string instant;     // the legend's date and time, e.g. "6. 3. 2026 0:00 UT"
@@ -22,15 +32,20 @@ struct DateGridOptions {
     std::int32_t lineFactor; // 0..10: line width as in the main grid
     std::int32_t diameterMm; // for the legend
     bool mirror;             // projection (east and west swapped) instead of direct view
+    GridLines lines = {};    // the spacing of the lines and the meridians' longitudes
+    DateGridContent content = DateGridContent::Grid;
 };
 
 // Draws the grid of heliographic latitude and longitude for one instant: the
-// disk's outline, the visible parts of the parallels every ten degrees from
-// -80 to 80 and of the meridians every ten degrees from -90 to 90 from the
-// central meridian, with a tick at every degree and degree labels; the Sun as
-// seen from the Earth with celestial north up and the axis turned by P; N, E,
-// S and W outside the limb, the ends of the axis marked at the limb, and a
-// legend below the disk.
+// disk's outline, the visible parts of the parallels every spacing degrees
+// from -90 + spacing to 90 - spacing and of the meridians of
+// grid::meridians (every spacing degrees from -90 to 90 from the central
+// meridian, or at whole multiples of the spacing of Carrington longitude,
+// with the central meridian too), with a tick at every degree (of
+// Carrington longitude along the parallels of a Carrington grid) and degree
+// labels; the Sun as seen from the Earth with celestial north up and the
+// axis turned by P; N, E, S and W outside the limb, the ends of the axis
+// marked at the limb, and a legend below the disk.
 //
 // Given:
 //   canvas   Canvas           the surface drawn on; its font size at entry
@@ -38,7 +53,8 @@ struct DateGridOptions {
 //   options  DateGridOptions  the Sun's orientation (degrees), the legend's
 //                             instant, the radius (device pixels), the
 //                             resolution (dots per inch), the line factor,
-//                             the diameter (mm) and the view
+//                             the diameter (mm), the view, the lines and
+//                             the content
 //
 // Returned:
 //   canvas   Canvas           the drawing; its font size restored and its
@@ -52,6 +68,9 @@ struct DateGridOptions {
 //    pixels exactly.
 // 3) The caller checks beforehand that the radius fits
 //    (dateGridFitsPixelRange); nothing is thrown.
+// 4) Negative labels carry a true minus sign (U+2212).
+// 5) A plain disk (options.content) leaves out what its content says; the
+//    outline and the legend are always drawn.
 void drawDateGrid(Canvas& canvas, const DateGridOptions& options);
 
 // Whether drawDateGrid's pixels fit the canvas's coordinates.

@@ -62,11 +62,11 @@ enum class LabelLine { CentralMeridian, Equator };
 // A label's place along a line it stands beside: its latitude beside the
 // central meridian, its longitude beside the equator; nothing for a line it
 // is not beside.
-std::optional<int> placeAlong(const DegreeLabel& label, LabelLine line)
+std::optional<long double> placeAlong(const DegreeLabel& label, LabelLine line)
 {
     if (line == LabelLine::CentralMeridian)
-        return label.lon == 0 ? std::optional<int>(label.lat) : std::nullopt;
-    return label.lat == 0 ? std::optional<int>(label.lon) : std::nullopt;
+        return label.lon == 0 ? std::optional<long double>(label.lat) : std::nullopt;
+    return label.lat == 0 ? std::optional<long double>(label.lon) : std::nullopt;
 }
 
 // The labels' cells placed so far, and the checks a new one must pass.
@@ -103,13 +103,13 @@ private:
     // placed one on either side, follow each other the way their points do.
     bool inOrderAlong(LabelLine line, std::size_t k, CanvasPoint corner) const
     {
-        const std::optional<int> own = placeAlong(labels_[k], line);
+        const std::optional<long double> own = placeAlong(labels_[k], line);
         if (!own)
             return true;
         std::optional<std::size_t> before;
         std::optional<std::size_t> after;
         for (const std::size_t j : placed_) {
-            const std::optional<int> other = placeAlong(labels_[j], line);
+            const std::optional<long double> other = placeAlong(labels_[j], line);
             if (!other)
                 continue;
             if (*other < *own && (!before || *other > *placeAlong(labels_[*before], line)))
@@ -146,7 +146,7 @@ std::vector<std::optional<CanvasPoint>> placeDegreeLabels(const SunProjection& s
     std::vector<std::size_t> order;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const Angle& lat = wholeDegree(labels[k].lat);
-        const Angle& lon = wholeDegree(labels[k].lon);
+        const Angle lon = angleOf(labels[k].lon);
         depth[k] = sun.depth(lat, lon);
         spots[k].at = sun.parallel(lat).at(lon);
         spots[k].box = textBox(decimalLength(labels[k].value), em);
@@ -161,7 +161,7 @@ std::vector<std::optional<CanvasPoint>> placeDegreeLabels(const SunProjection& s
     for (const std::size_t k : order) {
         const DegreeLabel& label = labels[k];
         const Angle& lat = wholeDegree(label.lat);
-        const Angle& lon = wholeDegree(label.lon);
+        const Angle lon = angleOf(label.lon);
         const CanvasPoint alongParallel = sun.parallel(lat).direction(lon);
         const CanvasPoint alongMeridian = sun.meridian(lon).direction(lat);
         for (const SkyPoint towards : {label.towards, label.aside}) {

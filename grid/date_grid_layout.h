@@ -39,7 +39,7 @@ CanvasPoint placeInCorner(CanvasPoint at, CanvasPoint u, CanvasPoint v, CanvasPo
                           long double gap);
 
 // A degree label: the number `value` at the crossing of the parallel at `lat`
-// and the meridian at `lon` (whole degrees), in a corner between the two
+// and the meridian at `lon` (degrees), in a corner between the two
 // lines there. Its corner is the one that opens most towards `towards`, a
 // direction of the sky (west and north positive); where that one is taken,
 // the one towards `aside`, which must lie across the other line at the point
@@ -47,7 +47,7 @@ CanvasPoint placeInCorner(CanvasPoint at, CanvasPoint u, CanvasPoint v, CanvasPo
 // of its own line as its neighbours.
 struct DegreeLabel {
     int lat;
-    int lon;
+    long double lon; // from the central meridian; a whole degree but on a grid of Carrington longitudes
     int value;
     SkyPoint towards;
     SkyPoint aside;

@@ -74,6 +74,33 @@ std::span<const Angle> wholeDegrees(int first, int last)
     return std::span(table().value).subspan(first + 180, last - first + 1);
 }
 
+Angle angleOf(long double degrees)
+{
+    const long double whole = roundl(degrees);
+    if (whole == degrees && fabsl(whole) <= 180)
+        return wholeDegree(static_cast<int>(whole));
+    return angle(sinl(degrees * degree), cosl(degrees * degree));
+}
+
+ShiftedDegrees::ShiftedDegrees(long double shift)
+    : shift_(shift)
+{
+    if (shift == 0)
+        return;
+    shifted_.reserve(361);
+    for (int k = -180; k <= 180; ++k)
+        shifted_.push_back(angle(sinl((k + shift) * degree), cosl((k + shift) * degree)));
+}
+
+const Angle& ShiftedDegrees::at(int k) const { return shifted_.empty() ? wholeDegree(k) : shifted_[k + 180]; }
+
+std::span<const Angle> ShiftedDegrees::range(int first, int last) const
+{
+    if (shifted_.empty())
+        return wholeDegrees(first, last);
+    return std::span(shifted_).subspan(first + 180, last - first + 1);
+}
+
 SunProjection::SunProjection(double b0Deg, double pDeg, bool mirror, long double radius, CanvasPoint centre)
     : sinB_(sinl(b0Deg * degree))
     , cosB_(cosl(b0Deg * degree))

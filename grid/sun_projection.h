@@ -11,6 +11,7 @@
 #include <math.h>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace grid {
 
@@ -28,6 +29,29 @@ struct Angle {
 const Angle& wholeDegree(int degrees);
 // The same for the degrees from first to last, in order.
 std::span<const Angle> wholeDegrees(int first, int last);
+
+// The sine and cosine of an angle in degrees, -180 to 180: a whole degree's
+// from the table of wholeDegree, any other computed in extended precision.
+Angle angleOf(long double degrees);
+
+// The angles k + shift degrees for whole k from -180 to 180, where a line
+// carries its vertices and ticks: the whole degrees themselves for a shift
+// of 0; along a parallel of a grid of Carrington longitudes the whole
+// degrees of Carrington longitude, shifted by floor(L0) - L0 (-1 < shift
+// <= 0) from the central meridian's.
+class ShiftedDegrees {
+public:
+    explicit ShiftedDegrees(long double shift);
+
+    long double shift() const { return shift_; }
+    const Angle& at(int k) const;
+    // The angles of k from first to last, in order.
+    std::span<const Angle> range(int first, int last) const;
+
+private:
+    long double shift_;
+    std::vector<Angle> shifted_; // for k from -180 to 180; empty for no shift
+};
 
 // A point or a direction on the canvas in device pixels, before rounding.
 struct CanvasPoint {

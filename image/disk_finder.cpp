@@ -3,6 +3,7 @@
 #include "brightness_levels.h"
 #include "circle_fit.h"
 #include "circle_search.h"
+#include "ellipse_fit.h"
 #include "limb_rays.h"
 #include "reduced_picture.h"
 
@@ -78,6 +79,16 @@ constexpr double clipSigmas = 3.0;
 constexpr double minClip = 0.25;
 constexpr int maxClipRounds = 20;
 constexpr double madToSigma = 1.4826;
+
+// A limb is taken for an ellipse rather than a circle when its axes differ
+// by this much, and the ellipse fits its points clearly better than the
+// circle; below that the difference moves no position by a hundredth of a
+// degree. A circle whose points scatter less than this is not tried as an
+// ellipse.
+constexpr double minFlattening = 0.001;
+constexpr double minAxesApart = 0.5;
+constexpr double ellipseBetter = 0.8;
+constexpr double roundEnoughRms = 0.3;
 
 bool finite(float v)
 {
@@ -284,7 +295,7 @@ std::optional<FoundDisk> measureLimb(const PictureBrightness& picture, DiskKind 
         !(fit->rmsPx < maxRms + maxRmsPerRadius * fit->disk.radius) ||
         !(fit->disk.radius >= minRadius) || !(std::fabs(fit->disk.radius - cast.guess.radius) < cast.margin))
         return std::nullopt;
-    return FoundDisk{fit->disk, kind, fit->rmsPx, found};
+    return FoundDisk{fit->disk, kind, fit->rmsPx, found, std::nullopt};
 }
 
 // The disk about a rough circle: measured along rays from the rough centre,
@@ -318,6 +329,148 @@ std::optional<FoundDisk> refine(const PictureBrightness& picture, DiskKind kind,
     return std::nullopt;
 }
 
+// The ellipse fitted to limb points, after rejecting those that stray from
+// it; the points kept are left in `points`.
+std::optional<EllipseFit> clippedEllipseFit(std::vector<PicturePoint>& points)
+{
+    std::vector<double> distance;
+    for (int round = 0; round < maxClipRounds; ++round) {
+        const auto fit = fitEllipse(points);
+        if (!fit)
+            return std::nullopt;
+        distance.clear();
+        for (const PicturePoint& p : points)
+            distance.push_back(std::fabs(distanceFromEllipse(fit->ellipse, p)));
+        std::vector<double> order = distance;
+        const auto middle = order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2);
+        std::nth_element(order.begin(), middle, order.end());
+        const double clip = std::max(minClip, clipSigmas * madToSigma * *middle);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (distance[i] <= clip)
+                points[kept++] = points[i];
+        }
+        if (kept == points.size())
+            return fit;
+        points.resize(kept);
+    }
+    return fitEllipse(points);
+}
+
+// A photo's limb measured along rays across an ellipse, and the ellipse
+// fitted to it; nothing when it does not make a disk, by a circle's tests
+// for its major semi-axis.
+std::optional<FoundDisk> measureEllipse(const PictureBrightness& picture, const RayCast& cast)
+{
+    LimbPoints limb = castRays(picture, DiskKind::Photo, cast);
+    if (limb.raysInPicture < minShareInPicture * cast.rays)
+        return std::nullopt;
+    const auto fit = clippedEllipseFit(limb.points);
+    if (!fit)
+        return std::nullopt;
+    const Ellipse& e = fit->ellipse;
+    const Disk disk{e.cx, e.cy, e.a};
+    const int found = static_cast<int>(limb.points.size());
+    if (found < minLimbPoints || found < minShareFound * limb.raysInPicture ||
+        sectorsCovered(limb.points, disk) < minSectorsCovered || !(fit->rmsPx < maxRms + maxRmsPerRadius * e.a) ||
+        !(e.b >= minRadius) || !(std::fabs(e.a - cast.shape->a) < cast.margin) ||
+        !(std::fabs(e.b - cast.shape->b) < cast.margin))
+        return std::nullopt;
+    return FoundDisk{disk, DiskKind::Photo, fit->rmsPx, found, e};
+}
+
+// The ellipse about a rough one, measured twice as refineAt measures a
+// circle.
+std::optional<FoundDisk> refineEllipseAt(const PictureBrightness& picture, const Ellipse& rough, RayCast cast)
+{
+    cast.shape = rough;
+    cast.rays = rayCount(rough.a, maxFirstRays);
+    const auto first = measureEllipse(picture, cast);
+    if (!first)
+        return std::nullopt;
+    cast.shape = first->ellipse;
+    cast.rays = rayCount(first->ellipse->a, maxRays);
+    cast.margin = std::min(cast.margin, cast.scale * photoMargin + scatterMargin * first->rmsPx);
+    return measureEllipse(picture, cast);
+}
+
+std::optional<FoundDisk> refineEllipse(const PictureBrightness& picture, const Ellipse& rough, RayCast cast,
+                                       double margin)
+{
+    for (int scale = 1; scale <= widestScale; scale *= widerLimb) {
+        cast.scale = scale;
+        cast.margin = margin + scale * photoMargin;
+        if (auto disk = refineEllipseAt(picture, rough, cast))
+            return disk;
+    }
+    return std::nullopt;
+}
+
+bool clearlyAnEllipse(const FoundDisk& ellipse, double circleRms)
+{
+    const Ellipse& e = *ellipse.ellipse;
+    return e.a - e.b > std::max(minAxesApart, minFlattening * e.a) && ellipse.rmsPx < ellipseBetter * circleRms;
+}
+
+// A disk found as a circle whose limb is an ellipse after all (the
+// circle's scatter let it pass): the ellipse, measured about the circle.
+std::optional<FoundDisk> ellipseInstead(const PictureBrightness& picture, const FoundDisk& circle, RayCast cast)
+{
+    if (!(circle.rmsPx > roundEnoughRms))
+        return std::nullopt;
+    const Ellipse round{circle.disk.cx, circle.disk.cy, circle.disk.radius, circle.disk.radius, 0.0};
+    const auto ellipse = refineEllipse(picture, round, cast, scatterMargin * circle.rmsPx);
+    if (!ellipse || !clearlyAnEllipse(*ellipse, circle.rmsPx))
+        return std::nullopt;
+    return ellipse;
+}
+
+// Where a photo's disk roughly lies when no circle is its limb: the
+// ellipse of the same centroid and second moments as the samples of the
+// reduced copy brighter than the level between sky and disk (a filled
+// ellipse of semi-axes a and b has the moments a^2 / 4 and b^2 / 4 along
+// them).
+std::optional<Ellipse> roughEllipse(const ReducedPicture& reduced, const Survey& s)
+{
+    const auto classes = otsuClasses(s.sorted);
+    if (!classes)
+        return std::nullopt;
+    const double level = classes->darkMean + edgeLevel * (classes->brightMean - classes->darkMean);
+    const Raster& r = reduced.raster;
+    double n = 0.0, sx = 0.0, sy = 0.0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            if (const float v = r.at(x, y); finite(v) && v >= level) {
+                n += 1.0;
+                sx += x;
+                sy += y;
+            }
+    if (n < 3.0)
+        return std::nullopt;
+    const double mx = sx / n, my = sy / n;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            if (const float v = r.at(x, y); finite(v) && v >= level) {
+                sxx += (x - mx) * (x - mx);
+                sxy += (x - mx) * (y - my);
+                syy += (y - my) * (y - my);
+            }
+    sxx /= n;
+    sxy /= n;
+    syy /= n;
+    const double mean = 0.5 * (sxx + syy), half = std::sqrt(0.25 * (sxx - syy) * (sxx - syy) + sxy * sxy);
+    const double major = mean + half, minor = mean - half;
+    if (!(minor > 0.0))
+        return std::nullopt;
+    const int k = reduced.factor;
+    const PicturePoint centre = reduced.pictureOf(mx, my);
+    double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy) * 180.0 / std::numbers::pi;
+    if (angle < 0.0)
+        angle += 180.0;
+    return Ellipse{centre.x, centre.y, 2.0 * std::sqrt(major) * k, 2.0 * std::sqrt(minor) * k, angle};
+}
+
 std::optional<FoundDisk> findPhoto(const PictureBrightness& picture, const ReducedPicture& reduced, const Survey& s)
 {
     const std::vector<PicturePoint> edges = photoEdges(reduced, s);
@@ -327,9 +480,14 @@ std::optional<FoundDisk> findPhoto(const PictureBrightness& picture, const Reduc
     RayCast cast;
     cast.background = photoBackground(s);
     for (const Disk& rough : searchCircles(edges, search)) {
-        if (const auto disk = refine(picture, DiskKind::Photo, rough, cast, 2.0 * k))
+        if (const auto disk = refine(picture, DiskKind::Photo, rough, cast, 2.0 * k)) {
+            if (auto ellipse = ellipseInstead(picture, *disk, cast))
+                return ellipse;
             return disk;
+        }
     }
+    if (const auto rough = roughEllipse(reduced, s))
+        return refineEllipse(picture, *rough, cast, 2.0 * k);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // Finding the Sun's disk in a picture: a photo of the Sun (through a filter,
 // or of its image projected on a screen), or a scanned pencil drawing of it.
 
+#include "ellipse_fit.h"
 #include "picture_brightness.h"
 #include "picture_view.h"
 #include "raster.h"
@@ -22,6 +23,9 @@ struct FoundDisk {
     DiskKind kind;
     double rmsPx;     // root mean square distance of the limb points used from the circle, pixels
     int limbPoints;   // how many limb points the circle was fitted to
+    // A limb that is an ellipse, and not a circle: `disk` is then its centre
+    // and major semi-axis, and rmsPx the points' scatter about the ellipse.
+    std::optional<Ellipse> ellipse = {};
 };
 
 // Finds the Sun's disk in a picture, choosing by the picture whether it is a

@@ -235,15 +235,18 @@ LimbPoints castRays(const PictureBrightness& picture, DiskKind kind, const RayCa
     if (cast.rays <= 0 || !(cast.margin > 0.0))
         return limb;
     const Sampler sampler(picture, cast.background);
-    const double start = std::max(0.0, cast.guess.radius - cast.margin);
-    const double end = cast.guess.radius + cast.margin;
-    std::vector<double> profile(static_cast<std::size_t>((end - start) / sampleStep) + 1);
+    const PicturePoint from = cast.shape ? PicturePoint{cast.shape->cx, cast.shape->cy}
+                                         : PicturePoint{cast.guess.cx, cast.guess.cy};
+    std::vector<double> profile;
     std::vector<double> scratch, deviation;
     limb.points.reserve(static_cast<std::size_t>(cast.rays));
     for (int k = 0; k < cast.rays; ++k) {
         const double angle = 2.0 * std::numbers::pi * k / cast.rays;
         const double c = std::cos(angle), s = std::sin(angle);
-        const Ray ray{{cast.guess.cx, cast.guess.cy}, {c, s}, {-s, c}, start, cast.scale};
+        const double limbAt = cast.shape ? ellipseRadiusTowards(*cast.shape, angle) : cast.guess.radius;
+        const double start = std::max(0.0, limbAt - cast.margin);
+        profile.resize(static_cast<std::size_t>((limbAt + cast.margin - start) / sampleStep) + 1);
+        const Ray ray{from, {c, s}, {-s, c}, start, cast.scale};
         if (!readRay(sampler, ray, profile))
             continue;
         ++limb.raysInPicture;

@@ -4,15 +4,20 @@
 // disk's centre across a guess of its limb.
 
 #include "disk_finder.h"
+#include "ellipse_fit.h"
 #include "picture_brightness.h"
 #include "picture_view.h"
 
+#include <optional>
 #include <vector>
 
 namespace image {
 
 struct RayCast {
     Disk guess;                 // the rays run from its centre, across its limb
+    // Where the limb is an ellipse: the rays run from its centre across it,
+    // each read as far on either side of it as `margin` (guess is unused).
+    std::optional<Ellipse> shape;
     double margin = 0.0;        // each ray is read from guess.radius - margin to + margin, pixels
     int rays = 0;               // spread evenly around the full circle
     double background = 0.0;    // the brightness a sample that is not finite stands for

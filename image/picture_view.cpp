@@ -88,6 +88,36 @@ PicturePoint unitTowards(double directionDeg)
     return {-std::sin(directionDeg * degree), -std::cos(directionDeg * degree)};
 }
 
+PicturePoint faceOnPoint(const PictureView& view, const PicturePoint& point)
+{
+    return view.correction ? view.correction->toFaceOn(point) : point;
+}
+
+PicturePoint picturePoint(const PictureView& view, const PicturePoint& faceOn)
+{
+    return view.correction ? view.correction->toPicture(faceOn) : faceOn;
+}
+
+// The direction from the disk's centre seen face on to a point a hundredth
+// of a radius along the direction, in the picture: the map's derivative
+// there to 1e-4 of a degree.
+double pictureDirectionDeg(const PictureView& view, double faceOnDirectionDeg)
+{
+    if (!view.correction)
+        return faceOnDirectionDeg;
+    const PicturePoint u = unitTowards(faceOnDirectionDeg);
+    const double step = 1e-2 * view.disk.radius;
+    const PicturePoint from = picturePoint(view, {view.disk.cx - step * u.x, view.disk.cy - step * u.y});
+    const PicturePoint to = picturePoint(view, {view.disk.cx + step * u.x, view.disk.cy + step * u.y});
+    return normalized360(std::atan2(-(to.x - from.x), -(to.y - from.y)) / degree);
+}
+
+double turnBringingUp(const PictureView& view, double faceOnDirectionDeg)
+{
+    const double turn = -std::remainder(pictureDirectionDeg(view, faceOnDirectionDeg), 360.0);
+    return turn == -180.0 ? 180.0 : turn;
+}
+
 std::optional<PicturePoint> pictureOf(const PictureView& view, const Heliographic& point)
 {
     const SpherePoint s = onSphere(point, view.b0Deg);
@@ -100,14 +130,15 @@ std::optional<PicturePoint> pictureOf(const PictureView& view, const Heliographi
     const double v = s.y * scale;
     const SunAxes axes = sunAxes(view);
     const double r = view.disk.radius;
-    return PicturePoint{view.disk.cx + r * (u * axes.west.x + v * axes.north.x),
-                        view.disk.cy + r * (u * axes.west.y + v * axes.north.y)};
+    return picturePoint(view, {view.disk.cx + r * (u * axes.west.x + v * axes.north.x),
+                               view.disk.cy + r * (u * axes.west.y + v * axes.north.y)});
 }
 
 std::optional<Heliographic> heliographicAt(const PictureView& view, const PicturePoint& point)
 {
-    const double dx = (point.x - view.disk.cx) / view.disk.radius;
-    const double dy = (point.y - view.disk.cy) / view.disk.radius;
+    const PicturePoint faceOn = faceOnPoint(view, point);
+    const double dx = (faceOn.x - view.disk.cx) / view.disk.radius;
+    const double dy = (faceOn.y - view.disk.cy) / view.disk.radius;
     const SunAxes axes = sunAxes(view);
     const double u = dx * axes.west.x + dy * axes.west.y;
     const double v = dx * axes.north.x + dy * axes.north.y;
@@ -129,13 +160,15 @@ std::optional<Heliographic> heliographicAt(const PictureView& view, const Pictur
 
 double radiiFromCentre(const PictureView& view, const PicturePoint& point)
 {
-    return std::hypot(point.x - view.disk.cx, point.y - view.disk.cy) / view.disk.radius;
+    const PicturePoint faceOn = faceOnPoint(view, point);
+    return std::hypot(faceOn.x - view.disk.cx, faceOn.y - view.disk.cy) / view.disk.radius;
 }
 
 double positionAngleDeg(const PictureView& view, const PicturePoint& point)
 {
-    const double dx = point.x - view.disk.cx;
-    const double dy = point.y - view.disk.cy;
+    const PicturePoint faceOn = faceOnPoint(view, point);
+    const double dx = faceOn.x - view.disk.cx;
+    const double dy = faceOn.y - view.disk.cy;
     if (dx == 0.0 && dy == 0.0)
         return 0.0;
     const double direction = std::atan2(-dx, -dy) / degree;

@@ -25,6 +25,7 @@
 // 1e-9 pixel for pictures up to 10^5 pixels across; double precision
 // throughout.
 
+#include <array>
 #include <optional>
 
 namespace image {
@@ -40,6 +41,28 @@ struct Disk {
     double cx = 0.0;
     double cy = 0.0;
     double radius = 0.0;
+};
+
+// A projective map of the plane:
+//   x' = (m0 x + m1 y + m2) / w,  y' = (m3 x + m4 y + m5) / w,
+//   w = m6 x + m7 y + m8;
+// the identity by default.
+struct PlaneMap {
+    std::array<double, 9> m{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+
+    PicturePoint operator()(const PicturePoint& p) const
+    {
+        const double w = m[6] * p.x + m[7] * p.y + m[8];
+        return {(m[0] * p.x + m[1] * p.y + m[2]) / w, (m[3] * p.x + m[4] * p.y + m[5]) / w};
+    }
+};
+
+// The maps between the picture and the picture seen face on, for a picture
+// that shows the disk at an angle, its limb an ellipse (see disk_plane.h):
+// each the other's inverse.
+struct DiskCorrection {
+    PlaneMap toFaceOn;
+    PlaneMap toPicture;
 };
 
 struct Heliographic {
@@ -64,6 +87,10 @@ inline constexpr double meanEarthDistance = 215.03;
 //             than counterclockwise (the sky as seen)
 //   distance  the observer's distance from the Sun's centre, in solar
 //             radii; greater than 1
+//   correction  for a picture that shows the disk at an angle: the disk,
+//             the directions and the orientation are those of the picture
+//             seen face on, and every point is mapped between the two;
+//             nothing for a picture that shows the disk as a circle
 struct PictureView {
     Disk disk;
     double b0Deg = 0.0;
@@ -71,6 +98,7 @@ struct PictureView {
     double northDeg = 0.0;
     bool mirrored = false;
     double distance = meanEarthDistance;
+    std::optional<DiskCorrection> correction = {};
 };
 
 // The view of a picture whose axes are the Sun's own, as a FITS file with
@@ -81,16 +109,44 @@ PictureView viewAlongAxis(const Disk& disk, double b0Deg, double pDeg, double ax
                           double distance);
 
 // The direction in which the north end of the Sun's axis points from the
-// disk's centre.
+// disk's centre; in the picture seen face on for a view with a correction.
 double axisDirectionDeg(const PictureView& view);
 
 // The direction in the picture of a direction on the sky given as a position
 // angle from celestial north through east (0 north, 90 east, 180 south, 270
-// west).
+// west); in the picture seen face on for a view with a correction.
 double skyDirectionDeg(const PictureView& view, double positionAngleDeg);
 
 // The unit vector in picture coordinates of a direction.
 PicturePoint unitTowards(double directionDeg);
+
+// A picture point seen face on, and back: the point itself for a view
+// without a correction.
+PicturePoint faceOnPoint(const PictureView& view, const PicturePoint& point);
+PicturePoint picturePoint(const PictureView& view, const PicturePoint& faceOn);
+
+// The direction in the picture as shown, at the disk's centre, of a
+// direction of the picture seen face on: the direction itself for a view
+// without a correction.
+double pictureDirectionDeg(const PictureView& view, double faceOnDirectionDeg);
+
+// The turn of the view that shows a direction of the picture seen face on
+// pointing up: how far the picture as shown is turned counterclockwise so
+// that "Zobrazit severem nahoru" brings the Sun's north (axisDirectionDeg)
+// or celestial north (skyDirectionDeg(view, 0)) to the top.
+//
+// Given:
+//   view               PictureView  the picture's view
+//   faceOnDirectionDeg double       a direction of the picture seen face
+//                                   on, degrees counterclockwise from up
+//
+// Returned (function value):
+//   the turn, degrees counterclockwise, in (-180, 180]
+//
+// Notes:
+// 1) For a view with a correction the direction is taken in the picture as
+//    shown, at the disk's centre (pictureDirectionDeg).
+double turnBringingUp(const PictureView& view, double faceOnDirectionDeg);
 
 // Where a point of the Sun's surface lies in the picture; nothing when it
 // lies on the far side, beyond the visible limb.

@@ -54,11 +54,12 @@ ephemeris::HeliographicPosition stonyhurstOf(const FitsObserver& observer, const
 }
 
 SunInPicture sunInPicture(const Disk& disk, const std::optional<FitsFrame>& frame, const SkyOrientation& sky,
-                          const ephemeris::UtcInstant& utc, const ephemeris::SunOrientation& sun)
+                          const ephemeris::UtcInstant& utc, const ephemeris::SunOrientation& sun,
+                          const std::optional<DiskCorrection>& correction)
 {
     const double earth = earthDistanceInSolarRadii(sun);
     if (!frame)
-        return {{disk, sun.b0, sun.p, sky.northDeg, sky.mirrored, earth}, sun.l0, sun.carringtonRotation, std::nullopt};
+        return {{disk, sun.b0, sun.p, sky.northDeg, sky.mirrored, earth, correction}, sun.l0, sun.carringtonRotation, std::nullopt};
     std::optional<ephemeris::HeliographicPosition> observer;
     if (frame->observer)
         observer = stonyhurstOf(*frame->observer, utc);
@@ -66,6 +67,7 @@ SunInPicture sunInPicture(const Disk& disk, const std::optional<FitsFrame>& fram
     const double distance = frame->distance && *frame->distance > 1.0 ? *frame->distance : earth;
     SunInPicture result{viewAlongAxis(disk, b0, sun.p, frame->axisDeg, frame->mirrored, distance), sun.l0,
                         sun.carringtonRotation, std::nullopt};
+    result.view.correction = correction;
     std::optional<double> l0;
     if (observer) {
         l0 = ephemeris::observerCarringtonLongitude(sun, *observer);

@@ -53,6 +53,9 @@ struct SunInPicture {
 //   utc    UtcInstant      the picture's instant in UTC
 //   sun    SunOrientation  the orientation seen from the Earth at `utc`
 //                          (ephemeris::sunOrientation(utc))
+//   correction  DiskCorrection  for a picture that shows the disk at an
+//                          angle, its correction (disk_plane.h), `disk`
+//                          being then the disk seen face on; none otherwise
 //
 // Returned (function value):
 //   the picture's perspective view, its L0 (degrees) and Carrington
@@ -78,7 +81,8 @@ struct SunInPicture {
 // 4) Throws ephemeris::EphemerisError where the observer's position needs
 //    an instant that ERFA refuses (as `sun` did).
 SunInPicture sunInPicture(const Disk& disk, const std::optional<FitsFrame>& frame, const SkyOrientation& sky,
-                          const ephemeris::UtcInstant& utc, const ephemeris::SunOrientation& sun);
+                          const ephemeris::UtcInstant& utc, const ephemeris::SunOrientation& sun,
+                          const std::optional<DiskCorrection>& correction = std::nullopt);
 
 // The Earth's distance from the Sun in solar radii.
 //

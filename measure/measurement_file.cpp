@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <utility>
@@ -77,6 +78,24 @@ bool validRadius(double value) { return std::isfinite(value) && value > 0.0 && v
 
 bool validNorth(double value) { return std::isfinite(value) && std::fabs(value) <= maxNorthDeg; }
 
+// An ellipse the correction can be built from: its centre and the Sun's
+// centre as coordinates, its axes as radii, the longer first, the angle of
+// the major axis in [0, 180), and the Sun's centre inside it.
+bool validEllipse(const image::LimbEllipse& limb)
+{
+    const image::Ellipse& e = limb.ellipse;
+    if (!validCoordinate(e.cx) || !validCoordinate(e.cy) || !validRadius(e.a) || !validRadius(e.b) || e.b > e.a ||
+        !std::isfinite(e.angleDeg) || e.angleDeg < 0.0 || e.angleDeg >= 180.0 ||
+        !validCoordinate(limb.sunCentre.x) || !validCoordinate(limb.sunCentre.y))
+        return false;
+    const double angle = e.angleDeg * std::numbers::pi / 180.0;
+    const double dx = limb.sunCentre.x - e.cx;
+    const double dy = limb.sunCentre.y - e.cy;
+    const double u = (dx * std::cos(angle) + dy * std::sin(angle)) / e.a;
+    const double v = (-dx * std::sin(angle) + dy * std::cos(angle)) / e.b;
+    return u * u + v * v < 1.0;
+}
+
 bool validLimbPointCount(image::DiskSource source, std::size_t count)
 {
     return source == image::DiskSource::LimbPoints ? count >= minLimbPoints : count == 0;
@@ -102,6 +121,7 @@ std::string measurementFileBytes(const MeasurementRecord& r)
     require(validRadius(r.disk.radius), "disk.radius");
     require(validLimbPointCount(r.diskSource, r.limbPoints.size()), "disk.limb_points");
     require(std::all_of(r.limbPoints.begin(), r.limbPoints.end(), holdablePoint), "disk.limb_points");
+    require(!r.ellipse || validEllipse(*r.ellipse), "disk.ellipse");
     require(validNorth(r.northDeg), "orientation.north_deg");
 
     Json limb = Json::array();
@@ -123,18 +143,25 @@ std::string measurementFileBytes(const MeasurementRecord& r)
             spots.push_back(std::move(spot));
         }
     }
+    Json disk{{"cx", r.disk.cx},
+              {"cy", r.disk.cy},
+              {"radius", r.disk.radius},
+              {"source", nameOf(diskSourceNames, r.diskSource)},
+              {"limb_points", limb}};
+    if (r.ellipse) {
+        const image::Ellipse& e = r.ellipse->ellipse;
+        disk["ellipse"] = Json{{"cx", e.cx},           {"cy", e.cy},
+                               {"a", e.a},             {"b", e.b},
+                               {"angle_deg", e.angleDeg}, {"sun_x", r.ellipse->sunCentre.x},
+                               {"sun_y", r.ellipse->sunCentre.y}};
+    }
     const Json file{
         {"format", formatName},
         {"version", measurementFileVersion},
         {"program", programNameAndVersion},
         {"picture", {{"name", r.pictureName}, {"sha256", r.pictureSha256}}},
         {"time", {{"utc", instantText(r.time)}, {"source", nameOf(timeSourceNames, r.timeSource)}}},
-        {"disk",
-         {{"cx", r.disk.cx},
-          {"cy", r.disk.cy},
-          {"radius", r.disk.radius},
-          {"source", nameOf(diskSourceNames, r.diskSource)},
-          {"limb_points", limb}}},
+        {"disk", disk},
         {"orientation", {{"north_deg", r.northDeg}, {"mirrored", r.mirrored}}},
         {"groups", groups},
         {"spots", spots},
@@ -412,7 +439,7 @@ void readTime(const Object& top, MeasurementRecord& r)
 
 void readDisk(const Object& top, MeasurementRecord& r)
 {
-    const Object disk(top.member("disk"), "disk", {"cx", "cy", "radius", "source", "limb_points"});
+    const Object disk(top.member("disk"), "disk", {"cx", "cy", "radius", "source", "limb_points", "ellipse"});
     r.disk = {disk.number("cx"), disk.number("cy"), disk.number("radius")};
     check(validCoordinate(r.disk.cx) && validCoordinate(r.disk.cy),
           "střed disku leží " + beyondCoordinates() + ".");
@@ -428,6 +455,15 @@ void readDisk(const Object& top, MeasurementRecord& r)
           r.diskSource == image::DiskSource::LimbPoints
               ? "disk je určen body na okraji, ale " + field("disk.limb_points") + " jich má méně než 3."
               : field("disk.limb_points") + " smí mít body jen u disku určeného body na okraji (source „limb“).");
+    // Files written before ellipses were measured have none.
+    if (top.member("disk").contains("ellipse")) {
+        const Object e(disk.member("ellipse"), "disk.ellipse", {"cx", "cy", "a", "b", "angle_deg", "sun_x", "sun_y"});
+        const image::LimbEllipse limb{{e.number("cx"), e.number("cy"), e.number("a"), e.number("b"), e.number("angle_deg")},
+                                      {e.number("sun_x"), e.number("sun_y")}};
+        check(validEllipse(limb), field("disk.ellipse") + " není platná elipsa (poloosy a ≥ b > 0, úhel 0 až 180°, "
+                                                          "střed Slunce uvnitř elipsy, vše v rozsahu souřadnic).");
+        r.ellipse = limb;
+    }
 }
 
 void readOrientation(const Object& top, MeasurementRecord& r)

@@ -7,10 +7,12 @@
 // another picture, is refused with a message saying so, never read in part.
 
 #include "measurement.h"
+#include "disk_plane.h"
 #include "picture_sources.h"
 #include "picture_view.h"
 #include "sun_orientation.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +40,13 @@ inline constexpr std::size_t maxMeasurementFileBytes = 16 * 1024 * 1024;
 //                  within maxCoordinate), and where it came from
 //   limbPoints     the points the user clicked on the limb, at least 3 when
 //                  the disk came from them, none otherwise
+//   ellipse        a limb seen as an ellipse (a photo of a screen taken at
+//                  an angle), by which the picture was corrected: its
+//                  centre (within maxCoordinate), semi-axes a >= b > 0, the
+//                  major axis' angle from the x axis in [0, 180) degrees,
+//                  and the point that shows the Sun's centre, inside it;
+//                  none for a circle. Optional in the file ("disk.ellipse"),
+//                  so that files written before it are read as circles.
 //   northDeg       where celestial north points in the picture as shown,
 //                  degrees counterclockwise from up, -360 to 360
 //   mirrored       whether the picture is mirrored
@@ -56,6 +65,7 @@ struct MeasurementRecord {
     image::Disk disk;
     image::DiskSource diskSource = image::DiskSource::Given;
     std::vector<image::PicturePoint> limbPoints;
+    std::optional<image::LimbEllipse> ellipse;
     double northDeg = 0.0;
     bool mirrored = false;
     Measurement measurement;

@@ -315,6 +315,9 @@ int main(int argc, char** argv)
         return refuse("no disk of the Sun found in the picture; give --disk CX,CY,R");
     if (facts.frame && (options.choices.sky.northDeg != 0.0 || options.choices.sky.mirrored))
         std::cerr << "sun-measure: warning: the picture's axes are the Sun's own; --north and --mirror are not used\n";
+    if (image::limbScattered(*facts.disk))
+        std::cerr << "sun-measure: warning: the limb points scatter about the fitted limb by "
+                  << measure::fixedText(*facts.disk->rmsPx, measure::diskDecimals) << " px (RMS), more than 1 % of its radius\n";
     if (facts.time.cameraLocal)
         std::cerr << "sun-measure: note: the EXIF time has no offset and was taken as local time in "
                   << facts.time.zone.id().toStdString() << '\n';
@@ -347,6 +350,12 @@ int main(int argc, char** argv)
            fixedText(disk.disk.radius, diskDecimals) + " SOURCE " + std::string(image::sourceName(disk.source));
     if (disk.rmsPx)
         out += " RMS " + fixedText(*disk.rmsPx, diskDecimals);
+    if (disk.ellipse) {
+        const image::Ellipse& e = disk.ellipse->ellipse;
+        const std::string angle = fixedText(e.angleDeg, angleDecimals);
+        out += " ELLIPSE " + fixedText(e.a, diskDecimals) + ' ' + fixedText(e.b, diskDecimals) + " ANGLE " +
+               (angle == "180.0000" ? "0.0000" : angle);
+    }
     out += '\n';
     out += "AXIS " + fixedText(image::axisDirectionDeg(in.view), angleDecimals) + '\n';
     out += "B0 " + fixedText(in.view.b0Deg, angleDecimals) + " P " + fixedText(facts.sun->p, angleDecimals) +

@@ -15,6 +15,25 @@ namespace {
 // The lines kept for how the disk was found: the longest message, the
 // advice when no disk was found, takes three.
 constexpr int sourceLines = 3;
+// The lines kept for the limb's shape: an ellipse's note, or the warning
+// about a circle that fits the limb badly, takes two.
+constexpr int shapeLines = 2;
+
+// What the limb's shape says: an ellipse and how it is corrected, or a
+// circle's limb points that scatter more than 1 % of the radius.
+QString limbShapeText(const image::PictureDisk& disk)
+{
+    if (disk.ellipse) {
+        const image::Ellipse& e = disk.ellipse->ellipse;
+        return QStringLiteral("Okraj je elipsa, poměr os %1 (%2 : %3 px, hlavní osa %4° od osy x); snímek se "
+                              "přepočítává na kruh")
+            .arg(czechFixed(e.b / e.a, 3), czechFixed(e.a, 1), czechFixed(e.b, 1), czechFixed(e.angleDeg, 1));
+    }
+    if (image::limbScattered(disk))
+        return QStringLiteral("Pozor: body okraje se od kružnice odchylují o více než 1 % poloměru; zkontrolujte "
+                              "je, nebo přidejte další (z pěti bodů se proloží elipsa)");
+    return {};
+}
 
 QString diskSourceText(image::DiskSource source, std::size_t limbPoints)
 {
@@ -43,6 +62,7 @@ DiskSection::DiskSection()
     radius_ = valueLabel("diskRadius");
     source_ = messageLabel("diskSource", sourceLines);
     residual_ = messageLabel("diskResidual", 1);
+    shape_ = messageLabel("diskShape", shapeLines);
     limbPoints_ = named(new QPushButton(QStringLiteral("Body na okraji")), "limbPoints");
     limbPoints_->setCheckable(true);
     limbPoints_->setToolTip(QStringLiteral("Klikněte alespoň na tři body na okraji disku; body lze táhnout, "
@@ -59,6 +79,7 @@ DiskSection::DiskSection()
     layout->addLayout(form);
     layout->addWidget(source_);
     layout->addWidget(residual_);
+    layout->addWidget(shape_);
     layout->addLayout(buttons);
     connect(limbPoints_, &QPushButton::toggled, this, &DiskSection::limbPointsToggled);
     connect(clearLimbPoints_, &QPushButton::clicked, this, &DiskSection::clearLimbPointsRequested);
@@ -72,6 +93,7 @@ void DiskSection::show(const SunPictureFacts& facts)
         source_->setText(QStringLiteral("Disk Slunce se na snímku nepodařilo najít. Zapněte „Body na okraji“ a "
                                         "klikněte alespoň na tři body na okraji disku."));
         residual_->clear();
+        shape_->clear();
     } else {
         const image::PictureDisk& d = *facts.disk;
         centre_->setText(QStringLiteral("x = %1, y = %2 px").arg(czechFixed(d.disk.cx, 1), czechFixed(d.disk.cy, 1)));
@@ -80,6 +102,7 @@ void DiskSection::show(const SunPictureFacts& facts)
         residual_->setText(d.rmsPx ? QStringLiteral("Odchylka okraje od kružnice (RMS): %1 px")
                                          .arg(czechFixed(*d.rmsPx, 2))
                                    : QString());
+        shape_->setText(limbShapeText(d));
     }
     clearLimbPoints_->setEnabled(facts.limbPoints > 0);
 }

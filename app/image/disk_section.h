@@ -9,7 +9,8 @@ class QLabel;
 class QPushButton;
 
 // The section "Disk": the disk's centre and radius in picture pixels, how it
-// was found and how well the limb fits a circle, and the limb points the
+// was found and how well the limb fits a circle (or that it is an ellipse,
+// and the picture corrected for it), and the limb points the
 // user clicks for a disk of his own.
 class DiskSection : public QGroupBox {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
     QLabel* radius_ = nullptr;
     MessageLabel* source_ = nullptr;
     MessageLabel* residual_ = nullptr;
+    MessageLabel* shape_ = nullptr;
     QPushButton* limbPoints_ = nullptr;
     QPushButton* clearLimbPoints_ = nullptr;
 };

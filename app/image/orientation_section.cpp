@@ -79,7 +79,7 @@ void OrientationSection::show(const SunPictureFacts& facts)
                               : QStringLiteral("Zadejte, kam na snímku ukazuje světový sever, a zda je snímek "
                                                "zrcadlově obrácený. Síť se pak natočí ještě o P."));
     axis_->setText(facts.inPicture ? QStringLiteral("Severní pól Slunce: %1° od svislice nahoru")
-                                         .arg(czechFixed(image::axisDirectionDeg(facts.inPicture->view), 1))
+                                         .arg(czechAngle360(image::axisDirectionDeg(facts.inPicture->view), 1))
                                    : QString());
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -83,18 +84,27 @@ void PictureCanvas::setPicture(const QImage& picture, bool fit)
 void PictureCanvas::addLayer(CanvasLayer* layer)
 {
     layers_.push_back(layer);
+    layer->viewChanged(*this);
     update();
 }
 
 QPointF PictureCanvas::toWidget(const image::PicturePoint& p) const
 {
-    return offset_ + QPointF(p.x + 0.5, p.y + 0.5) * zoom_;
+    const double x = p.x + 0.5, y = p.y + 0.5;
+    return offset_ + QPointF(cos_ * x + sin_ * y, cos_ * y - sin_ * x) * zoom_;
 }
 
 image::PicturePoint PictureCanvas::toPicture(const QPointF& w) const
 {
-    const QPointF p = (w - offset_) / zoom_;
-    return {p.x() - 0.5, p.y() - 0.5};
+    const QPointF d = (w - offset_) / zoom_;
+    return {cos_ * d.x() - sin_ * d.y() - 0.5, sin_ * d.x() + cos_ * d.y() - 0.5};
+}
+
+void PictureCanvas::viewChanged()
+{
+    for (CanvasLayer* layer : layers_)
+        layer->viewChanged(*this);
+    update();
 }
 
 void PictureCanvas::fitToWindow()
@@ -102,22 +112,56 @@ void PictureCanvas::fitToWindow()
     fitted_ = true;
     const QSize size = pictureSize();
     if (size.isEmpty() || width() <= 0 || height() <= 0) {
-        update();
+        viewChanged();
         return;
     }
-    zoom_ = std::clamp(std::min(double(width()) / size.width(), double(height()) / size.height()), smallestZoom,
-                       largestZoom);
-    offset_ = QPointF((width() - size.width() * zoom_) / 2, (height() - size.height() * zoom_) / 2);
-    update();
+    // The turned picture's bounding box within the widget, its middle in
+    // the widget's.
+    const double boxWidth = std::fabs(cos_) * size.width() + std::fabs(sin_) * size.height();
+    const double boxHeight = std::fabs(sin_) * size.width() + std::fabs(cos_) * size.height();
+    zoom_ = std::clamp(std::min(double(width()) / boxWidth, double(height()) / boxHeight), smallestZoom, largestZoom);
+    offset_ = {0.0, 0.0};
+    offset_ = QPointF(width() / 2.0, height() / 2.0) -
+              toWidget({size.width() / 2.0 - 0.5, size.height() / 2.0 - 0.5});
+    viewChanged();
 }
 
 void PictureCanvas::zoomBy(double factor, const QPointF& anchor)
 {
     const image::PicturePoint under = toPicture(anchor);
     zoom_ = std::clamp(zoom_ * factor, smallestZoom, largestZoom);
-    offset_ = anchor - QPointF(under.x + 0.5, under.y + 0.5) * zoom_;
+    offset_ = {0.0, 0.0};
+    offset_ = anchor - toWidget(under);
     fitted_ = false;
-    update();
+    viewChanged();
+}
+
+void PictureCanvas::setTurn(double degrees)
+{
+    double turn = std::remainder(degrees, 360.0);
+    if (turn == -180.0)
+        turn = 180.0;
+    if (turn == turnDeg_)
+        return;
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    const image::PicturePoint under = toPicture(middle);
+    turnDeg_ = turn;
+    cos_ = std::cos(turn * std::numbers::pi / 180.0);
+    sin_ = std::sin(turn * std::numbers::pi / 180.0);
+    // Quarter turns exactly, so that a picture turned upside down shows its
+    // pixels where they were, only turned.
+    if (std::fmod(std::fabs(turn), 90.0) == 0.0) {
+        cos_ = std::round(cos_);
+        sin_ = std::round(sin_);
+    }
+    if (fitted_) {
+        fitToWindow();
+    } else {
+        offset_ = {0.0, 0.0};
+        offset_ = middle - toWidget(under);
+        viewChanged();
+    }
+    emit turned(turnDeg_);
 }
 
 void PictureCanvas::zoomIn() { zoomBy(zoomStep, rect().center()); }
@@ -138,12 +182,35 @@ int PictureCanvas::levelFor(double zoom) const
     return level;
 }
 
+QRectF PictureCanvas::shownPart() const
+{
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool first = true;
+    for (const QPointF& corner : {QPointF(0, 0), QPointF(width(), 0), QPointF(0, height()), QPointF(width(), height())}) {
+        const image::PicturePoint p = toPicture(corner);
+        const double x = p.x + 0.5, y = p.y + 0.5;
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        top = first ? y : std::min(top, y);
+        bottom = first ? y : std::max(bottom, y);
+        first = false;
+    }
+    return QRectF(left, top, right - left, bottom - top).intersected(QRectF(QPointF(0, 0), QSizeF(pictureSize())));
+}
+
 void PictureCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), surround);
     if (levels_.empty())
         return;
+    if (turnDeg_ != 0.0) {
+        paintTurned(painter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (CanvasLayer* layer : layers_)
+            layer->paint(painter, *this);
+        return;
+    }
     // Only the part of the picture inside the widget is drawn, from the
     // level of detail for the zoom: the work is bounded by the widget's
     // size, not the picture's.
@@ -174,6 +241,35 @@ void PictureCanvas::paintEvent(QPaintEvent* event)
         layer->paint(painter, *this);
 }
 
+// The turned view: the part of the level that covers the widget, drawn
+// through the painter's transformation (which Qt's raster engine does
+// without a copy of the whole level).
+void PictureCanvas::paintTurned(QPainter& painter)
+{
+    const int level = levelFor(zoom_);
+    const QImage& source = levels_[static_cast<std::size_t>(level)];
+    const QSize full = pictureSize();
+    const double sx = double(source.width()) / full.width();
+    const double sy = double(source.height()) / full.height();
+    const QRectF shown = shownPart();
+    if (shown.isEmpty())
+        return;
+    const QRect part = QRectF(shown.left() * sx, shown.top() * sy, shown.width() * sx, shown.height() * sy)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1)
+                           .intersected(source.rect());
+    painter.save();
+    painter.translate(offset_);
+    painter.rotate(-turnDeg_);
+    painter.scale(zoom_ / sx, zoom_ / sy);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ / sx < 4.0);
+    if (source.format() == QImage::Format_RGB32)
+        painter.drawImage(QRectF(part), source, QRectF(part));
+    else
+        painter.drawImage(QRectF(part), greyInColour(source, part), QRectF(QPointF(0, 0), QSizeF(part.size())));
+    painter.restore();
+}
+
 QImage PictureCanvas::greyInColour(const QImage& grey, const QRect& part)
 {
     const auto width = static_cast<std::size_t>(part.width());
@@ -194,6 +290,8 @@ void PictureCanvas::resizeEvent(QResizeEvent*)
 {
     if (fitted_)
         fitToWindow();
+    else
+        viewChanged();
 }
 
 void PictureCanvas::wheelEvent(QWheelEvent* event)

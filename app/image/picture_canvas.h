@@ -29,15 +29,22 @@ public:
     virtual bool press(const image::PicturePoint&, Qt::MouseButton) { return false; }
     virtual void drag(const image::PicturePoint&) {}
     virtual void release(const image::PicturePoint&) {}
+    // The canvas' zoom, turn or size changed (not a pan, which moves
+    // everything alike), and once when the layer is added: what a layer
+    // lays out in widget pixels is laid out anew here, not in paint().
+    virtual void viewChanged(const PictureCanvas&) {}
 };
 
-// The picture at a zoom, panned, with layers over it. The wheel zooms about
-// the point under the cursor, a drag with the left button pans (where no
-// layer takes the press), and the picture opens fitted to the widget.
+// The picture at a zoom, panned and turned, with layers over it. The wheel
+// zooms about the point under the cursor, a drag with the left button pans
+// (where no layer takes the press), and the picture opens fitted to the
+// widget.
 //
 // Picture coordinates are the program's (image/picture_view.h): the centre
 // of the top-left pixel at (0, 0), so that pixel (x, y) covers x - 0.5 to
-// x + 0.5; the widget shows picture point p at offset + (p + 0.5) * zoom.
+// x + 0.5; the widget shows picture point p at offset + T (p + 0.5) * zoom,
+// T the turn of the view. The turn changes only how the picture is shown:
+// every point a layer keeps or a click gives is in picture coordinates.
 class PictureCanvas : public QWidget {
     Q_OBJECT
 
@@ -57,6 +64,10 @@ public:
     image::PicturePoint toPicture(const QPointF& w) const;
     // Widget pixels per picture pixel.
     double zoom() const { return zoom_; }
+    // How far the view is turned, degrees counterclockwise as shown, -180
+    // to 180: a direction of the picture (degrees counterclockwise from up)
+    // is shown at that direction plus the turn.
+    double turn() const { return turnDeg_; }
 
     // The commands of the view: each changes the zoom or pan and repaints.
     void fitToWindow();
@@ -66,6 +77,10 @@ public:
     void zoomIn();
     void zoomOut();
     void panBy(const QPointF& widgetDelta);
+    // Turns the view to `degrees` counterclockwise as shown about the
+    // widget's middle, keeping the picture point there and the zoom; a fitted
+    // picture is fitted again.
+    void setTurn(double degrees);
 
     QSize sizeHint() const override { return {900, 700}; }
 
@@ -73,6 +88,8 @@ signals:
     // The picture point under the mouse, as it moves; nothing off the
     // picture is filtered out.
     void hovered(const image::PicturePoint& p);
+    // The view was turned.
+    void turned(double degrees);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +103,11 @@ private:
     // The level of detail to draw from: each level half the one before, the
     // smallest that still has at least one of its pixels per widget pixel.
     int levelFor(double zoom) const;
+    void paintTurned(QPainter& painter);
+    // Tells the layers that the zoom, turn or size changed, and repaints.
+    void viewChanged();
+    // The part of the picture (in its pixels) that covers the widget.
+    QRectF shownPart() const;
     // The part of a grey level in 32-bit colour, in memory kept from one
     // paint to the next (a fresh buffer of 10 MB or more costs more in page
     // faults than the conversion itself); valid until the next call.
@@ -97,6 +119,12 @@ private:
     std::vector<QRgb> colourPart_;
     std::vector<CanvasLayer*> layers_;
     double zoom_ = 1.0;
+    double turnDeg_ = 0.0;
+    // The turn's cosine and sine, and its direction: widget = offset +
+    // zoom * (c x + s y, -s x + c y) for the picture's x and y from its
+    // top-left edge.
+    double cos_ = 1.0;
+    double sin_ = 0.0;
     QPointF offset_; // where the picture's top-left edge lies in the widget
     bool fitted_ = true;
     CanvasLayer* grabbed_ = nullptr;

@@ -42,7 +42,7 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
                                                          !picture.cameraTime->offsetMinutes);
     if (choices.givenDisk)
         facts.disk = image::PictureDisk{*choices.givenDisk, image::DiskSource::Given, std::nullopt};
-    else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints))
+    else if (auto fitted = image::diskThroughLimbPoints(choices.limbPoints, picture.raster))
         facts.disk = fitted;
     else
         facts.disk = automatic;
@@ -56,7 +56,8 @@ SunPictureFacts sunPictureFacts(const OpenedPicture& picture, const std::optiona
     }
     if (facts.disk)
         facts.inPicture =
-            image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.time.utc, *facts.sun);
+            image::sunInPicture(facts.disk->disk, facts.frame, choices.sky, *facts.time.utc, *facts.sun,
+                                image::correctionOf(*facts.disk));
     if (facts.inPicture && facts.inPicture->mismatch)
         facts.observerNote = observerNoteText(*facts.inPicture->mismatch);
     return facts;

@@ -53,6 +53,8 @@ SunPictureWindow::SunPictureWindow(OpenedPicture picture, QWidget* parent)
 
     buildControls();
     connectSections();
+    grid_.setStyle(rememberedGridStyle());
+    view_->showGridStyle(grid_.style());
     canvas_->addLayer(&grid_);
     canvas_->addLayer(&limbPoints_);
     canvas_->addLayer(&picker_);
@@ -118,6 +120,11 @@ void SunPictureWindow::connectSections()
     connect(orientation_, &OrientationSection::northMarkRequested, this, &SunPictureWindow::pickNorthMark);
     connect(orientation_, &OrientationSection::refused, this, &SunPictureWindow::showHint);
     connect(view_, &ViewSection::gridToggled, this, &SunPictureWindow::setGridShown);
+    connect(view_, &ViewSection::gridStyleChosen, this, &SunPictureWindow::setGridStyle);
+    connect(view_, &ViewSection::turnChosen, canvas_, &PictureCanvas::setTurn);
+    connect(view_, &ViewSection::northUpRequested, this, &SunPictureWindow::turnNorthUp);
+    connect(view_, &ViewSection::refused, this, &SunPictureWindow::showHint);
+    connect(canvas_, &PictureCanvas::turned, view_, &ViewSection::showTurn);
     connect(view_, &ViewSection::fitRequested, canvas_, &PictureCanvas::fitToWindow);
     connect(view_, &ViewSection::zoomInRequested, canvas_, &PictureCanvas::zoomIn);
     connect(view_, &ViewSection::zoomOutRequested, canvas_, &PictureCanvas::zoomOut);
@@ -209,6 +216,23 @@ void SunPictureWindow::setGridShown(bool shown)
     grid_.setGridShown(shown);
     view_->showGridShown(shown);
     canvas_->update();
+}
+
+void SunPictureWindow::setGridStyle(const GridStyle& style)
+{
+    grid_.setStyle(style);
+    view_->showGridStyle(style);
+    rememberGridStyle(style);
+    canvas_->update();
+}
+
+void SunPictureWindow::turnNorthUp(NorthUp north)
+{
+    if (!facts_.inPicture)
+        return;
+    const image::PictureView& view = facts_.inPicture->view;
+    canvas_->setTurn(image::turnBringingUp(view, north == NorthUp::Sun ? image::axisDirectionDeg(view)
+                                                                       : image::skyDirectionDeg(view, 0.0)));
 }
 
 void SunPictureWindow::setStretchSteps(int steps)
@@ -327,7 +351,8 @@ void SunPictureWindow::refresh(bool edited)
     disk_->show(facts_);
     orientation_->show(facts_);
     grid_.setDisk(facts_.disk ? std::optional(facts_.disk->disk) : std::nullopt);
-    grid_.setView(facts_.inPicture ? std::optional(facts_.inPicture->view) : std::nullopt);
+    grid_.setView(facts_.inPicture);
+    view_->setNorthKnown(facts_.inPicture.has_value());
     canvas_->update();
     emit factsChanged();
     if (edited)

@@ -21,6 +21,7 @@ class QVBoxLayout;
 class SunSection;
 class TimeSection;
 class ViewSection;
+enum class NorthUp;
 
 // The window "Snímek Slunce": a photo, scan or FITS image of the Sun with
 // the disk's outline and the grid of the picture's instant laid over it,
@@ -68,6 +69,11 @@ public:
     void setNorth(double degrees);
     void setMirrored(bool mirrored);
     void setGridShown(bool shown);
+    // How the grid is drawn, remembered for the next runs; the view turned
+    // to show a north up (canvas()->setTurn turns it freely). Only how the
+    // picture is shown changes.
+    void setGridStyle(const GridStyle& style);
+    void turnNorthUp(NorthUp north);
     // Widens (> 0) or narrows (< 0) the automatic brightness stretch by that
     // many steps; for a 16-bit, floating-point or FITS picture.
     void setStretchSteps(int steps);

@@ -19,6 +19,7 @@ std::optional<measure::MeasurementRecord> recordFor(const QString& pictureName, 
     r.diskSource = facts.disk->source;
     if (r.diskSource == image::DiskSource::LimbPoints)
         r.limbPoints = choices.limbPoints;
+    r.ellipse = facts.disk->ellipse;
     // A FITS picture's orientation is its header's; a photo's the user's.
     if (facts.frame && facts.inPicture) {
         r.northDeg = std::remainder(facts.inPicture->view.northDeg, 360.0);

@@ -25,8 +25,8 @@ void checkDateGridDiameter(std::int32_t diameterMm, std::int32_t resolution) { d
 
 PaperDrawing dateGridOnPaper(const DateGridSubject& subject, std::int32_t diameterMm, std::int32_t resolution)
 {
-    const grid::DateGridOptions options{subject.sun,   subject.instantText, dateGridRadius(diameterMm, resolution),
-                                        resolution,    subject.lineFactor,  diameterMm,
-                                        subject.mirror};
+    const grid::DateGridOptions options{subject.sun,        subject.instantText, dateGridRadius(diameterMm, resolution),
+                                        resolution,         subject.lineFactor,  diameterMm,
+                                        subject.mirror,     subject.lines,       subject.content};
     return {diameterMm, [options](grid::Canvas& canvas) { grid::drawDateGrid(canvas, options); }};
 }

@@ -8,12 +8,14 @@
 
 // What the grid for an instant shows besides its size: the Sun's
 // orientation at the instant, the instant as the legend gives it, the line
-// width and the view.
+// width, the view, the grid's lines and whether it is a plain disk.
 struct DateGridSubject {
     grid::SunView sun;
     std::string instantText; // as the legend gives it, e.g. "6. 3. 2026 0:00 UT"
     std::int32_t lineFactor; // 0 to 10, as the main grid's line-width box gives it
     bool mirror;             // a projection rather than the direct view
+    grid::GridLines lines = {};
+    grid::DateGridContent content = grid::DateGridContent::Grid;
 };
 
 // The smallest diameter the grid for an instant is drawn with.

@@ -7,6 +7,7 @@
 #include "drawing_state.h"
 #include "export/drawing_export.h"
 #include "export/save_command.h"
+#include "image/grid_style.h"
 #include "observation/observation_time.h"
 #include "paint/fonts.h"
 #include "paint/qt_canvas.h"
@@ -19,6 +20,7 @@
 #include "view/zoom_view.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -125,6 +127,19 @@ void DateGridWindow::buildControls()
     views->addWidget(direct_);
     views->addWidget(projection_);
 
+    spacingLabel_ = named(new QLabel(QStringLiteral("Síť po"), panel_), "spacingLabel");
+    spacing_ = named(new QComboBox(panel_), "spacing");
+    for (const int degrees : grid::lineSpacings)
+        spacing_->addItem(QStringLiteral("%1°").arg(degrees), degrees);
+    spacing_->setToolTip(QStringLiteral("Rozestup rovnoběžek a poledníků"));
+    spacingLabel_->setBuddy(spacing_);
+    carrington_ = named(new QCheckBox(QStringLiteral("Carrington"), panel_), "carrington");
+    carrington_->setToolTip(QStringLiteral("Poledníky v Carringtonových délkách (0 až 359°), jak je vracející se "
+                                           "skupina má; jinak ve vzdálenosti od centrálního poledníku"));
+    const grid::GridLines remembered = rememberedGridStyle().lines;
+    spacing_->setCurrentIndex(spacing_->findData(remembered.spacingDeg));
+    carrington_->setChecked(remembered.longitudes == grid::Longitudes::Carrington);
+
     tisk_ = named(new QPushButton(QStringLiteral("Tisk"), panel_), "tisk");
     tisk_->setToolTip(QStringLiteral("Vytiskne síť ve skutečné velikosti"));
     ulozit_ = named(new QPushButton(QStringLiteral("Uložit…"), panel_), "ulozit");
@@ -160,6 +175,10 @@ void DateGridWindow::buildControls()
     row->addSpacing(16);
     row->addWidget(view_);
     row->addSpacing(16);
+    row->addWidget(spacingLabel_);
+    row->addWidget(spacing_);
+    row->addWidget(carrington_);
+    row->addSpacing(16);
     row->addWidget(tisk_);
     row->addWidget(ulozit_);
     row->addSpacing(16);
@@ -171,7 +190,9 @@ void DateGridWindow::buildControls()
     setTabOrder(diameter_, lineWidth_);
     setTabOrder(lineWidth_, direct_);
     setTabOrder(direct_, projection_);
-    setTabOrder(projection_, tisk_);
+    setTabOrder(projection_, spacing_);
+    setTabOrder(spacing_, carrington_);
+    setTabOrder(carrington_, tisk_);
     setTabOrder(tisk_, ulozit_);
     setTabOrder(ulozit_, zoomOut_);
     setTabOrder(zoomOut_, zoomIn_);
@@ -192,6 +213,8 @@ void DateGridWindow::buildControls()
         if (checked)
             run([this] { choiceChanged(); });
     });
+    connect(spacing_, &QComboBox::currentIndexChanged, this, [this] { run([this] { choiceChanged(); }); });
+    connect(carrington_, &QCheckBox::toggled, this, [this] { run([this] { choiceChanged(); }); });
     connect(tisk_, &QPushButton::clicked, this, [this] { run([this] { tiskClick(); }); });
     connect(ulozit_, &QPushButton::clicked, this, [this] { run([this] { ulozitClick(); }); });
     connect(zoomOut_, &QToolButton::clicked, drawing_, &ZoomView::zoomOut);
@@ -206,9 +229,16 @@ void DateGridWindow::buildControls()
 
 bool DateGridWindow::run(const std::function<void()>& command) { return runCommand(this, command); }
 
+grid::GridLines DateGridWindow::lines() const
+{
+    return {spacing_->currentData().toInt(),
+            carrington_->isChecked() ? grid::Longitudes::Carrington : grid::Longitudes::FromCentralMeridian};
+}
+
 DateGridSubject DateGridWindow::subject() const
 {
-    return {sun_, instantText_, lineWidth_->currentIndex() + 1, projection_->isChecked()};
+    return {sun_, instantText_, lineWidth_->currentIndex() + 1, projection_->isChecked(), lines(),
+            grid::DateGridContent::Grid};
 }
 
 std::int32_t DateGridWindow::fieldDiameter() const { return diameterOf(diameter_->text()); }
@@ -256,7 +286,15 @@ void DateGridWindow::diameterEntered()
     drawing_->setDrawing(shownLayout());
 }
 
-void DateGridWindow::choiceChanged() { drawing_->setDrawing(shownLayout()); }
+void DateGridWindow::choiceChanged()
+{
+    GridStyle style = rememberedGridStyle();
+    if (style.lines.spacingDeg != lines().spacingDeg || style.lines.longitudes != lines().longitudes) {
+        style.lines = lines();
+        rememberGridStyle(style);
+    }
+    drawing_->setDrawing(shownLayout());
+}
 
 void DateGridWindow::tiskClick()
 {

@@ -11,6 +11,7 @@
 
 class Printing;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -23,7 +24,8 @@ class ZoomView;
 
 // The window "Síť pro datum": the grid for one instant, as the Sun was turned
 // then, with a tool bar of its own (the diameter, the line width, the direct
-// view or the projection, printing and saving, zooming), and the drawing
+// view or the projection, the spacing of the lines and Carrington
+// longitudes, printing and saving, zooming), and the drawing
 // below it in a ZoomView: at first the whole drawing, laid out as on paper
 // for the resolution at which it fits the window, and zoomed and panned as
 // the viewer likes. A command stores a value and shows it anew.
@@ -46,7 +48,9 @@ public:
     // error box.
     // Reads the diameter field and shows that diameter.
     void diameterEntered();
-    // Shows the line width and the view chosen.
+    // Shows the line width, the view and the lines chosen; the lines are
+    // remembered for the next windows and runs, as the window "Snímek
+    // Slunce" remembers them (image/grid_style.h).
     void choiceChanged();
     void tiskClick();
     void ulozitClick();
@@ -72,6 +76,7 @@ protected:
 private:
     void buildControls();
     DateGridSubject subject() const;
+    grid::GridLines lines() const;
     std::int32_t fieldDiameter() const;
     PaperLayout shownLayout() const;
     bool run(const std::function<void()>& command);
@@ -95,6 +100,9 @@ private:
     QButtonGroup* viewItems_ = nullptr;
     QRadioButton* direct_ = nullptr;
     QRadioButton* projection_ = nullptr;
+    QLabel* spacingLabel_ = nullptr;
+    QComboBox* spacing_ = nullptr;
+    QCheckBox* carrington_ = nullptr;
     QPushButton* tisk_ = nullptr;
     QPushButton* ulozit_ = nullptr;
     QToolButton* zoomOut_ = nullptr;

@@ -9,26 +9,26 @@ namespace {
 
 const QString zoneKey = QStringLiteral("PolohaSlunce/zone");
 
+} // namespace
+
 // The file is named here, rather than by QSettings' organisation and
 // application names, because QSettings reads the configuration folder once
 // per process, while this reads it at each use.
-QString settingsFile()
+QString observationSettingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/tarmelova-sit/tarmelova-sit.conf");
 }
 
-} // namespace
-
 QByteArray rememberedZone()
 {
-    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    const QSettings settings(observationSettingsFile(), QSettings::IniFormat);
     return settings.value(zoneKey, desktopZoneKey).toByteArray();
 }
 
 void rememberZone(const QByteArray& zone)
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
+    QSettings settings(observationSettingsFile(), QSettings::IniFormat);
     settings.setValue(zoneKey, zone);
     settings.sync();
 }

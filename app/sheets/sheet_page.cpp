@@ -64,7 +64,7 @@ SheetPage sheetPage(const SheetSetRequest& request, QDate day, int dpi)
     const ephemeris::UtcInstant utc = utcInstantOf(reading.utc);
     const ephemeris::SunOrientation sun = ephemeris::sunOrientation(utc);
     const DateGridSubject subject{{sun.b0, sun.p, sun.l0}, ephemeris::utcText(utc), request.lineIndex + 1,
-                                  request.mirror};
+                                  request.mirror,           request.lines,           request.content};
     return {sheetTitle(reading, request.zone, request.time), dateGridOnPaper(subject, request.diameterMm, dpi)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "date_grid.h"
 #include "sheets/sheet_paper.h"
 
 #include <QDate>
@@ -22,6 +23,9 @@ struct SheetSetRequest {
     int lineIndex = 2; // item of the line-width box, 0 to 9: lines 1 to 10 wide
     bool mirror = false;
     SheetPaper paper = SheetPaper::A4;
+    // The grid's lines, or a plain disk to sketch in.
+    grid::GridLines lines = {};
+    grid::DateGridContent content = grid::DateGridContent::Grid;
 };
 
 // The days a set may cover: those the ephemeris is checked for.

@@ -6,6 +6,7 @@
 #include "export/export_target.h"
 #include "export/save_command.h"
 #include "export/save_dialog.h"
+#include "image/grid_style.h"
 #include "observation/zone_choices.h"
 #include "paint/fonts.h"
 #include "sheets/sheet_set.h"
@@ -13,6 +14,7 @@
 #include "view/named_widget.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -84,7 +86,14 @@ SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameter
     zone_->setCurrentIndex(zone_->findData(zone));
     diameter_->setText(diameterText);
     lineWidth_->setCurrentIndex(lineIndex >= 0 && lineIndex < lineIndexCount ? lineIndex : defaultLineIndex);
-    // The smallest paper that the first day's sheet fits, A4 when none does.
+    suggestPaper();
+}
+
+void SheetSetDialog::suggestPaper()
+{
+    if (paperChosen_)
+        return;
+    SheetPaper suggested = SheetPaper::A4;
     try {
         SheetSetRequest first = request();
         first.to = first.from;
@@ -92,14 +101,16 @@ SheetSetDialog::SheetSetDialog(const QDateTime& instant, const QString& diameter
             first.paper = paper;
             try {
                 prepareSheetSet(first);
-                paper_->setCurrentIndex(paper_->findData(static_cast<int>(paper)));
+                suggested = paper;
                 break;
             } catch (const CommandError&) {
             }
         }
     } catch (const CommandError&) {
         // A diameter that cannot be read is reported when the set is saved.
+        return;
     }
+    paper_->setCurrentIndex(paper_->findData(static_cast<int>(suggested)));
 }
 
 void SheetSetDialog::buildControls()
@@ -127,9 +138,26 @@ void SheetSetDialog::buildControls()
     viewItems_->addButton(direct_);
     viewItems_->addButton(projection_);
     direct_->setChecked(true);
+    spacing_ = named(new QComboBox, "spacing");
+    for (const int degrees : grid::lineSpacings)
+        spacing_->addItem(QStringLiteral("%1°").arg(degrees), degrees);
+    spacing_->setToolTip(QStringLiteral("Rozestup rovnoběžek a poledníků"));
+    carrington_ = named(new QCheckBox(QStringLiteral("Carringtonovy délky")), "carrington");
+    carrington_->setToolTip(QStringLiteral("Poledníky v Carringtonových délkách (0 až 359°); jinak ve vzdálenosti "
+                                           "od centrálního poledníku"));
+    const grid::GridLines remembered = rememberedGridStyle().lines;
+    spacing_->setCurrentIndex(spacing_->findData(remembered.spacingDeg));
+    carrington_->setChecked(remembered.longitudes == grid::Longitudes::Carrington);
+    content_ = named(new QComboBox, "content");
+    content_->addItem(QStringLiteral("Síť se stupni"), static_cast<int>(grid::DateGridContent::Grid));
+    content_->addItem(QStringLiteral("Disk k zakreslení: osa a světlá síť po 10°"),
+                      static_cast<int>(grid::DateGridContent::LightGrid));
+    content_->addItem(QStringLiteral("Disk k zakreslení: jen disk"), static_cast<int>(grid::DateGridContent::DiskOnly));
+    content_->setToolTip(QStringLiteral("Síť pro čtení poloh, nebo prázdný disk pro kreslení u okuláru"));
     paper_ = named(new QComboBox, "paper");
     for (const SheetPaper paper : sheetPapers)
         paper_->addItem(paperName(paper), static_cast<int>(paper));
+    paper_->setToolTip(QStringLiteral("Nejmenší papír, na který se list vejde, dokud papír nezvolíte"));
 
     auto* days = new QHBoxLayout;
     days->addWidget(from_);
@@ -143,6 +171,10 @@ void SheetSetDialog::buildControls()
     views->addWidget(direct_);
     views->addWidget(projection_);
     views->addStretch(1);
+    auto* lines = new QHBoxLayout;
+    lines->addWidget(spacing_);
+    lines->addWidget(carrington_);
+    lines->addStretch(1);
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -152,10 +184,13 @@ void SheetSetDialog::buildControls()
     form->addRow(QStringLiteral("&Průměr mm:"), diameter_);
     form->addRow(QStringLiteral("Šířka čár&y:"), lineWidth_);
     form->addRow(QStringLiteral("Pohled:"), views);
+    form->addRow(QStringLiteral("&Obsah listu:"), content_);
+    form->addRow(QStringLiteral("&Síť po:"), lines);
     form->addRow(QStringLiteral("P&apír:"), paper_);
     // The labels' shortcuts lead to the first control of their row.
     static_cast<QLabel*>(form->labelForField(days))->setBuddy(from_);
     static_cast<QLabel*>(form->labelForField(hour))->setBuddy(time_);
+    static_cast<QLabel*>(form->labelForField(lines))->setBuddy(spacing_);
 
     progress_ = named(new QProgressBar, "progress");
     progress_->setValue(0);
@@ -181,6 +216,15 @@ void SheetSetDialog::buildControls()
     layout->addWidget(status_);
     layout->addLayout(buttons);
 
+    // The paper follows the diameter until the user picks one.
+    connect(diameter_, &QLineEdit::textChanged, this, [this] { suggestPaper(); });
+    connect(paper_, &QComboBox::activated, this, [this] { paperChosen_ = true; });
+    // A plain disk has no lines to choose.
+    connect(content_, &QComboBox::currentIndexChanged, this, [this] {
+        const bool grid = content_->currentData().toInt() == static_cast<int>(grid::DateGridContent::Grid);
+        spacing_->setEnabled(grid && !writing_);
+        carrington_->setEnabled(grid && !writing_);
+    });
     connect(save_, &QPushButton::clicked, this, [this] { run([this] { saveClick(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { run([this] { stopClick(); }); });
     connect(close_, &QPushButton::clicked, this, &SheetSetDialog::reject);
@@ -200,6 +244,9 @@ SheetSetRequest SheetSetDialog::request() const
     r.lineIndex = lineWidth_->currentIndex();
     r.mirror = projection_->isChecked();
     r.paper = static_cast<SheetPaper>(paper_->currentData().toInt());
+    r.lines = {spacing_->currentData().toInt(),
+               carrington_->isChecked() ? grid::Longitudes::Carrington : grid::Longitudes::FromCentralMeridian};
+    r.content = static_cast<grid::DateGridContent>(content_->currentData().toInt());
     return r;
 }
 
@@ -260,8 +307,11 @@ void SheetSetDialog::setWriting(bool writing)
 {
     writing_ = writing;
     for (QWidget* w : std::initializer_list<QWidget*>{from_, to_, every_, time_, zone_, diameter_, lineWidth_,
-                                                      direct_, projection_, paper_, save_, close_})
+                                                      direct_, projection_, content_, paper_, save_, close_})
         w->setEnabled(!writing);
+    const bool grid = content_->currentData().toInt() == static_cast<int>(grid::DateGridContent::Grid);
+    spacing_->setEnabled(grid && !writing);
+    carrington_->setEnabled(grid && !writing);
     stop_->setEnabled(writing);
     if (writing)
         stop_->setFocus();

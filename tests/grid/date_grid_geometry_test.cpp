@@ -1,9 +1,11 @@
 // The date grid's geometry on the recording canvas, against a projection
 // worked out apart from the drawing (sun_reference.h): every vertex, where
 // the lines meet the limb, the ticks, the labels and the marks around the
-// disk, for the Sun's orientations through the year, direct and mirrored.
+// disk, for the Sun's orientations through the year, direct and mirrored,
+// and for every spacing of the lines and Carrington longitudes.
 
 #include "date_grid.h"
+#include "date_grid_legend.h"
 #include "date_picture.h"
 #include "drawing_state.h"
 #include "sun_reference.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -39,9 +42,27 @@ constexpr int resolution = 600;
 constexpr int fontSize = 8;
 const grid::Metrics print600{189, 189, 17, 28};
 
-grid::DateGridOptions optionsFor(const View& v, std::int32_t radius)
+constexpr double l0 = 123.456;
+
+grid::DateGridOptions optionsFor(const View& v, std::int32_t radius, const gridtest::LineChoice& choice = {})
 {
-    return {{v.b0, v.p, 123.456}, "6. 3. 2026 0:00 UT", radius, resolution, 3, 250, v.mirror};
+    const grid::GridLines lines{choice.spacing,
+                                choice.carrington ? grid::Longitudes::Carrington : grid::Longitudes::FromCentralMeridian};
+    return {{v.b0, v.p, l0}, "6. 3. 2026 0:00 UT", radius, resolution, 3, 250, v.mirror, lines};
+}
+
+// The label of a number of degrees: a true minus sign before a negative
+// one.
+std::string labelText(int degrees)
+{
+    return (degrees < 0 ? "\u2212" : "") + std::to_string(std::abs(degrees));
+}
+
+// The characters of a UTF-8 text.
+std::size_t characters(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 gridtest::SunReference referenceFor(const View& v, std::int32_t radius)
@@ -124,6 +145,85 @@ INSTANTIATE_TEST_SUITE_P(
                     View{"b0_minus_35_mirrored", -35, -10, true}),
     [](const testing::TestParamInfo<View>& info) { return viewName(info.param); });
 
+// Every spacing, and Carrington longitudes with the parallels' vertices and
+// ticks at whole Carrington degrees: every vertex within a pixel and every
+// tick across its line, as for the grid of every 10 degrees above.
+TEST(DateGridLines, EveryChoiceOfLinesDrawsItsLinesWithinAPixel)
+{
+    const struct {
+        const char* name;
+        View view;
+        gridtest::LineChoice choice;
+    } rows[] = {
+        // A B0 under 5 degrees: the parallel at 85 meets the limb.
+        {"every 5 degrees", {"", 3.0, -10.0, false}, {5, false, l0}},
+        {"every 15 degrees", {"", -7.25, -22.7, false}, {15, false, l0}},
+        {"every 30 degrees, mirrored", {"", 7.25, 24.0, true}, {30, false, l0}},
+        {"Carrington, every 10 degrees", {"", -7.25, -22.7, false}, {10, true, l0}},
+        {"Carrington, every 5 degrees, mirrored", {"", 4.0, 12.0, true}, {5, true, 359.75}},
+        {"Carrington, every 30 degrees, the central meridian on one", {"", 1.0, 0.0, false}, {30, true, 240.0}},
+    };
+    constexpr std::int32_t radius = 6000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        grid::DateGridOptions options = optionsFor(row.view, radius, row.choice);
+        options.view.l0Deg = row.choice.l0;
+        READ_DATE_PICTURE(pic, options);
+        const gridtest::SunReference sun = referenceFor(row.view, radius);
+        const gridtest::MatchResult match =
+            gridtest::matchLines(pic.strokes, gridtest::expectedLines(sun, row.choice), print600.tick, 1.0);
+        EXPECT_EQ(match.error, "");
+    }
+}
+
+// A sheet to sketch in: with the light grid, the lines every 10 degrees one
+// device pixel wide and without ticks, then the axis marks and the letters;
+// with the disk alone, no line but the outline and no text but the legend.
+TEST(DateGridContent, APlainDiskDrawsALightGridOrNothingInIt)
+{
+    const View march{"", -7.25, -22.7, false};
+    constexpr std::int32_t radius = 2953;
+    for (const grid::DateGridContent content : {grid::DateGridContent::LightGrid, grid::DateGridContent::DiskOnly}) {
+        const bool light = content == grid::DateGridContent::LightGrid;
+        SCOPED_TRACE(light ? "light grid" : "disk alone");
+        grid::DateGridOptions options = optionsFor(march, radius, {15, true, l0});
+        options.content = content;
+        grid::TraceCanvas canvas(fontSize);
+        grid::drawDateGrid(canvas, options);
+        // The strokes drawn with the hairline pen, and the texts.
+        std::vector<gridtest::Stroke> strokes;
+        std::size_t texts = 0, strokeCalls = 0;
+        bool hairline = false;
+        for (std::size_t k = 0; k < canvas.calls().size(); ++k) {
+            const std::string& call = canvas.calls()[k];
+            if (call.rfind("PenWidth ", 0) == 0)
+                hairline = call == "PenWidth 0";
+            texts += call.rfind("TextOut ", 0) == 0;
+            if (call.rfind("MoveTo ", 0) != 0)
+                continue;
+            ++strokeCalls;
+            if (!hairline)
+                continue;
+            long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_EQ(std::sscanf(call.c_str(), "MoveTo %lld %lld", &x1, &y1), 2);
+            ASSERT_EQ(std::sscanf(canvas.calls()[k + 1].c_str(), "LineTo %lld %lld", &x2, &y2), 2);
+            strokes.push_back({{x1, y1}, {x2, y2}});
+        }
+        if (light) {
+            // Every 10 degrees whatever the spacing chosen for the grid.
+            const gridtest::MatchResult match = gridtest::matchLines(
+                strokes, gridtest::expectedLines(referenceFor(march, radius), {10, false, 0.0, false}), print600.tick,
+                1.0);
+            EXPECT_EQ(match.error, "");
+            EXPECT_EQ(strokeCalls, strokes.size() + 2); // and the two axis marks
+            EXPECT_EQ(texts, 4u + grid::legendLineCount);
+        } else {
+            EXPECT_EQ(strokeCalls, 0u);
+            EXPECT_EQ(texts, std::size_t{grid::legendLineCount});
+        }
+    }
+}
+
 // ---- the orientation, with numbers worked by hand ---------------------------
 
 struct Orientation {
@@ -190,7 +290,7 @@ Cell cellOf(const gridtest::Label& label)
 {
     const double em = fontSize * resolution / 72.0;
     return {static_cast<double>(label.at.x), static_cast<double>(label.at.y),
-            label.at.x + 0.55 * em * static_cast<double>(label.text.size()), label.at.y + 1.15 * em};
+            label.at.x + 0.55 * em * static_cast<double>(characters(label.text)), label.at.y + 1.15 * em};
 }
 
 // How far the cell stays from the line through `at` along `dir`, and on
@@ -239,14 +339,21 @@ struct DrawnLabel {
 // longitudes from -80 up beside the equator), some left out: each drawn label
 // is the next one of its text whose point is within a few font heights of
 // its cell. Fails the test when one matches none.
-std::vector<DrawnLabel> matchLabels(const DatePicture& pic, const gridtest::SunReference& sun)
+std::vector<Expected> expectedLabels(const gridtest::LineChoice& choice)
 {
     std::vector<Expected> expected;
-    for (int lat = 80; lat >= -80; lat -= 10)
-        expected.push_back({std::to_string(lat), static_cast<double>(lat), 0});
-    for (int lon = -80; lon <= 80; lon += 10)
-        if (lon != 0)
-            expected.push_back({std::to_string(lon), 0, static_cast<double>(lon)});
+    for (int lat = 90 - choice.spacing; lat > -90; lat -= choice.spacing)
+        expected.push_back({labelText(lat), static_cast<double>(lat), 0});
+    for (const gridtest::ExpectedMeridian& m : gridtest::expectedMeridians(choice))
+        if ((choice.carrington || m.lon != 0) && std::fabs(m.lon) <= 80)
+            expected.push_back({labelText(m.label), 0, m.lon});
+    return expected;
+}
+
+std::vector<DrawnLabel> matchLabels(const DatePicture& pic, const gridtest::SunReference& sun,
+                                    const gridtest::LineChoice& choice)
+{
+    const std::vector<Expected> expected = expectedLabels(choice);
     const double reach = 4 * fontSize * resolution / 72.0;
     std::vector<DrawnLabel> drawn;
     std::size_t next = 0;
@@ -284,6 +391,7 @@ struct LabelCase {
     std::string name;
     View view;
     std::int32_t radius;
+    gridtest::LineChoice choice = {};
 };
 
 void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
@@ -302,9 +410,9 @@ class DateGridLabels : public testing::TestWithParam<LabelCase> {};
 TEST_P(DateGridLabels, StandInOrderInACornerClearOfBothLinesAndOfEachOther)
 {
     const LabelCase& c = GetParam();
-    READ_DATE_PICTURE(pic, optionsFor(c.view, c.radius));
+    READ_DATE_PICTURE(pic, optionsFor(c.view, c.radius, c.choice));
     const gridtest::SunReference sun = referenceFor(c.view, c.radius);
-    const std::vector<DrawnLabel> drawn = matchLabels(pic, sun);
+    const std::vector<DrawnLabel> drawn = matchLabels(pic, sun, c.choice);
     ASSERT_EQ(drawn.size(), pic.labels.size());
 
     std::vector<Cell> cells;
@@ -352,14 +460,10 @@ TEST_P(DateGridLabels, StandInOrderInACornerClearOfBothLinesAndOfEachOther)
         return std::any_of(drawn.begin(), drawn.end(),
                            [&](const DrawnLabel& d) { return d.names.lat == lat && d.names.lon == lon; });
     };
-    for (int deg = -80; deg <= 80; deg += 10) {
-        if (sun.depth(deg, 0) >= cos60) {
-            EXPECT_TRUE(isDrawn(deg, 0)) << "latitude " << deg << " left out";
+    for (const Expected& e : expectedLabels(c.choice))
+        if (sun.depth(e.lat, e.lon) >= cos60) {
+            EXPECT_TRUE(isDrawn(e.lat, e.lon)) << "label " << e.text << " at " << e.lat << ", " << e.lon << " left out";
         }
-        if (sun.depth(0, deg) >= cos60) {
-            EXPECT_TRUE(isDrawn(0, deg)) << "longitude " << deg << " left out";
-        }
-    }
 }
 
 // Every orientation of the year at 250 and 100 mm (600 dpi), where
@@ -374,6 +478,13 @@ std::vector<LabelCase> labelCases()
         for (const View& v : yearViews())
             cases.push_back({v.name + "_radius_" + std::to_string(radius), v, radius});
     cases.push_back({"disk_of_6_march_2026_at_100_mm", {"", -7.2516, -22.6745, false}, 1181});
+    // Other spacings and Carrington longitudes, at 250 mm.
+    const View march{"", -7.25, -22.7, false};
+    const View september{"", 7.25, 24.0, true};
+    cases.push_back({"every_15_degrees", march, 2953, {15, false, l0}});
+    cases.push_back({"every_30_degrees_mirrored", september, 2953, {30, false, l0}});
+    cases.push_back({"carrington_every_10_degrees", march, 2953, {10, true, l0}});
+    cases.push_back({"carrington_every_15_degrees_mirrored", september, 2953, {15, true, l0}});
     return cases;
 }
 

@@ -131,21 +131,49 @@ ExpectedLine buildLine(std::string name, const Along& along, const Depth& depth,
 
 } // namespace
 
-std::vector<ExpectedLine> expectedLines(const SunReference& sun)
+std::vector<ExpectedMeridian> expectedMeridians(const LineChoice& choice)
+{
+    std::vector<ExpectedMeridian> meridians;
+    if (!choice.carrington) {
+        for (int lon = -90; lon <= 90; lon += choice.spacing)
+            meridians.push_back({static_cast<double>(lon), lon});
+        return meridians;
+    }
+    for (int carrington = 0; carrington < 360; carrington += choice.spacing) {
+        const double lon = std::remainder(carrington - choice.l0, 360.0);
+        if (std::fabs(lon) <= 90)
+            meridians.push_back({lon, carrington});
+    }
+    std::sort(meridians.begin(), meridians.end(),
+              [](const ExpectedMeridian& a, const ExpectedMeridian& b) { return a.lon < b.lon; });
+    return meridians;
+}
+
+std::vector<ExpectedLine> expectedLines(const SunReference& sun, const LineChoice& choice)
 {
     std::vector<ExpectedLine> lines;
-    for (int lat = 80; lat >= -80; lat -= 10) {
+    // Along a Carrington grid's parallels the degrees are Carrington
+    // longitudes less a whole number: whole where the drawing has its
+    // vertices and ticks.
+    const double shift = choice.carrington ? std::floor(choice.l0) - choice.l0 : 0.0;
+    for (int lat = 90 - choice.spacing; lat > -90; lat -= choice.spacing) {
         ExpectedLine line = buildLine(
-            "parallel " + std::to_string(lat), [&](double lon) { return sun.canvas(lat, lon); },
-            [&](double lon) { return sun.depth(lat, lon); }, -180, 180, true, [](int) { return true; });
+            "parallel " + std::to_string(lat), [&](double lon) { return sun.canvas(lat, lon + shift); },
+            [&](double lon) { return sun.depth(lat, lon + shift); }, -180, 180, true,
+            [&](int) { return choice.ticks; });
         if (!line.vertices.empty())
             lines.push_back(std::move(line));
     }
-    for (int lon = -90; lon <= 90; lon += 10)
+    std::vector<ExpectedMeridian> meridians = expectedMeridians(choice);
+    if (choice.carrington)
+        meridians.insert(meridians.begin(), {0.0, 0});
+    for (const ExpectedMeridian& m : meridians) {
+        const double lon = m.lon;
         lines.push_back(buildLine(
-            "meridian " + std::to_string(lon), [&](double lat) { return sun.canvas(lat, lon); },
-            [&](double lat) { return sun.depth(lat, lon); }, -90, 90, false,
-            [](int lat) { return std::abs(lat) <= 80; }));
+            "meridian " + std::to_string(m.label) + (choice.carrington && lon == 0 ? " (central)" : ""),
+            [&](double lat) { return sun.canvas(lat, lon); }, [&](double lat) { return sun.depth(lat, lon); }, -90,
+            90, false, [&](int lat) { return choice.ticks && std::abs(lat) <= 80; }));
+    }
     return lines;
 }
 

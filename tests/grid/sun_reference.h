@@ -55,9 +55,33 @@ struct ExpectedLine {
     std::vector<ExpectedVertex> vertices;
 };
 
-// The lines in the order they are drawn: the parallels from 80 to -80, each
-// along increasing longitude, then the meridians from -90 to 90, each from
-// south to north; lines wholly on the far side are left out.
-std::vector<ExpectedLine> expectedLines(const SunReference& sun);
+// Which lines a grid draws: every `spacing` degrees, with meridians at
+// Carrington longitudes (the disk's centre at l0) when `carrington` is set.
+struct LineChoice {
+    int spacing = 10;
+    bool carrington = false;
+    double l0 = 0.0;
+    bool ticks = true; // false for the light grid of a sheet to sketch in
+};
+
+// A meridian of the grid: its longitude from the central meridian and its
+// label (the longitude itself, or its Carrington longitude 0 to 359).
+struct ExpectedMeridian {
+    double lon;
+    int label;
+};
+
+// The meridians from east to west within 90 degrees of the central
+// meridian; with Carrington longitudes, those whose Carrington longitude is
+// a multiple of the spacing.
+std::vector<ExpectedMeridian> expectedMeridians(const LineChoice& choice);
+
+// The lines in the order they are drawn: the parallels from 90 - spacing to
+// -90 + spacing, each along increasing longitude (with its vertices at whole
+// degrees of Carrington longitude for a Carrington grid), then the meridians
+// (for a Carrington grid the central meridian first) from east to west, each
+// from south to north; lines wholly on the far side are left out. A
+// Carrington grid's parallels must all meet the limb (none seen all round).
+std::vector<ExpectedLine> expectedLines(const SunReference& sun, const LineChoice& choice = {});
 
 } // namespace gridtest

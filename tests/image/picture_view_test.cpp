@@ -2,6 +2,7 @@
 // SunPy and Astropy give for a helioprojective picture, round trips, the
 // limb, the orientation and the mirror.
 
+#include "disk_plane.h"
 #include "picture_view.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ const PictureView views[] = {
     {{400.0, 300.0, 250.0}, 7.2, 26.3, 35.0, true, 215.0},
     {{3000.5, 2000.25, 1987.6}, -3.1, -12.0, 200.0, true, 218.7},
     {{50.0, 60.0, 40.0}, 0.0, 0.0, 0.0, false, 2.5},
+    // A photo of a screen seen at an angle in perspective: the disk seen
+    // face on through its correction.
+    {{1500.0, 1200.0, 900.0}, 5.0, -15.0, 120.0, true, 215.0,
+     diskCorrection({{1500.0, 1200.0, 900.0, 760.0, 0.0}, {1500.0, 1215.0}})},
 };
 
 TEST(PictureViewTest, APointReadBackIsThePointDrawn)

@@ -34,15 +34,6 @@ private:
     std::uint64_t state_;
 };
 
-void addNoise(std::vector<float>& samples, double sigma, std::uint64_t seed)
-{
-    if (sigma <= 0.0)
-        return;
-    Noise noise(seed);
-    for (float& v : samples)
-        v = static_cast<float>(v + noise.next(sigma));
-}
-
 double patchFactor(const std::vector<Patch>& patches, double x, double y)
 {
     double f = 1.0;
@@ -125,6 +116,17 @@ bool inGap(const Drawing& made, double angleDeg)
 }
 
 } // namespace
+
+void addNoise(std::vector<float>& samples, double sigma, std::uint64_t seed)
+{
+    if (sigma <= 0.0)
+        return;
+    Noise noise(seed);
+    for (float& v : samples)
+        v = static_cast<float>(v + noise.next(sigma));
+}
+
+double light(const Photo& made, double x, double y) { return lightAt(made, x, y); }
 
 image::Raster photo(const Photo& made)
 {

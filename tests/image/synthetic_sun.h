@@ -42,6 +42,14 @@ struct Photo {
 };
 image::Raster photo(const Photo& made);
 
+// The light of a photo's scene at a point of the picture, before it is
+// taken in pixels, blurred and made noisy.
+double light(const Photo& made, double x, double y);
+
+// Adds Gaussian noise of standard deviation `sigma` to samples, from a
+// generator of the tests' own seeded with `seed`.
+void addNoise(std::vector<float>& samples, double sigma, std::uint64_t seed);
+
 // A wobble of a drawn circle's radius: amplitude * sin(order * angle + phase).
 struct Wobble {
     int order = 0;

@@ -62,6 +62,17 @@ MeasurementRecord awkwardRecord()
     return r;
 }
 
+// A photo of a projection screen taken at an angle: its limb an ellipse,
+// the Sun's centre off the ellipse's as perspective puts it.
+MeasurementRecord tiltedRecord()
+{
+    MeasurementRecord r = photoRecord();
+    r.pictureName = "stínítko z boku.jpg";
+    r.disk = {540.25, 498.5, 410.75};
+    r.ellipse = image::LimbEllipse{{540.25, 498.5, 410.75, 355.625, 61.5}, {541.125, 497.0}};
+    return r;
+}
+
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 bool samePoints(const std::vector<PicturePoint>& a, const std::vector<PicturePoint>& b)
@@ -99,6 +110,14 @@ void expectSame(const MeasurementRecord& a, const MeasurementRecord& b)
                 sameBits(a.disk.radius, b.disk.radius));
     EXPECT_EQ(a.diskSource, b.diskSource);
     EXPECT_TRUE(samePoints(a.limbPoints, b.limbPoints));
+    ASSERT_EQ(a.ellipse.has_value(), b.ellipse.has_value());
+    if (a.ellipse) {
+        const image::Ellipse& e = a.ellipse->ellipse;
+        const image::Ellipse& f = b.ellipse->ellipse;
+        EXPECT_TRUE(sameBits(e.cx, f.cx) && sameBits(e.cy, f.cy) && sameBits(e.a, f.a) && sameBits(e.b, f.b) &&
+                    sameBits(e.angleDeg, f.angleDeg));
+        EXPECT_TRUE(samePoints({a.ellipse->sunCentre}, {b.ellipse->sunCentre}));
+    }
     EXPECT_TRUE(sameBits(a.northDeg, b.northDeg));
     EXPECT_EQ(a.mirrored, b.mirrored);
     ASSERT_EQ(a.measurement.groups().size(), b.measurement.groups().size());
@@ -120,7 +139,7 @@ MeasurementRecord tinySecondRecord()
 
 TEST(MeasurementFileTest, ARecordReadsBackExactly)
 {
-    for (const MeasurementRecord& record : {photoRecord(), awkwardRecord(), tinySecondRecord()}) {
+    for (const MeasurementRecord& record : {photoRecord(), awkwardRecord(), tinySecondRecord(), tiltedRecord()}) {
         SCOPED_TRACE(record.pictureName);
         const std::string bytes = measurementFileBytes(record);
         const MeasurementRecord back = readMeasurementFile(bytes, sha);
@@ -189,6 +208,14 @@ std::string edited(const std::function<void(Json&)>& edit)
 {
     Json json = Json::parse(measurementFileBytes(photoRecord()));
     edit(json);
+    return json.dump(2);
+}
+
+// The file of tiltedRecord with its ellipse edited.
+std::string ellipseEdited(const std::function<void(Json&)>& edit)
+{
+    Json json = Json::parse(measurementFileBytes(tiltedRecord()));
+    edit(json["disk"]["ellipse"]);
     return json.dump(2);
 }
 
@@ -320,6 +347,16 @@ TEST(MeasurementFileTest, ADamagedFileIsRefusedSayingWhatIsWrong)
         {"a spot that is not an object", edited([](Json& j) { j["spots"][0] = Json::array({1.0, 2.0}); }),
          "„spots[0]“ není objekt"},
         {"a file larger than any measurement", std::string(maxMeasurementFileBytes + 1, ' '), "je větší než 16 MiB"},
+        {"an ellipse without its angle", ellipseEdited([](Json& e) { e.erase("angle_deg"); }),
+         "chybí položka „disk.ellipse.angle_deg“"},
+        {"an ellipse with a field of another kind", ellipseEdited([](Json& e) { e["tilt"] = 30.0; }),
+         "neznámá položka „disk.ellipse.tilt“"},
+        {"an ellipse wider across than along", ellipseEdited([](Json& e) { e["b"] = 500.0; }),
+         "„disk.ellipse“ není platná elipsa"},
+        {"an ellipse turned by half a turn", ellipseEdited([](Json& e) { e["angle_deg"] = 180.0; }),
+         "„disk.ellipse“ není platná elipsa"},
+        {"the Sun's centre outside the ellipse", ellipseEdited([](Json& e) { e["sun_x"] = 1000.0; }),
+         "„disk.ellipse“ není platná elipsa"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -398,6 +435,10 @@ TEST(MeasurementFileTest, NoFileIsWrittenThatCouldNotBeReadBack)
              r.limbPoints = {{1, 1}, {2, 2}, {3, std::numeric_limits<double>::infinity()}};
          }},
         {"north that is not a number", [](MeasurementRecord& r) { r.northDeg = nan; }},
+        {"an ellipse whose axes are swapped",
+         [](MeasurementRecord& r) { r.ellipse = image::LimbEllipse{{500, 500, 300, 400, 10}, {500, 500}}; }},
+        {"an ellipse with the Sun's centre outside it",
+         [](MeasurementRecord& r) { r.ellipse = image::LimbEllipse{{500, 500, 400, 300, 10}, {500, 850}}; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

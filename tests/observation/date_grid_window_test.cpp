@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <string>
@@ -64,13 +66,20 @@ QRect inkedBox(const QImage& image, QRgb background)
 
 } // namespace
 
+// The main window and a window "Síť pro datum" it opened, with a
+// configuration folder of the test's own for the lines the window remembers.
 class DateGridWindowTest : public WindowTest {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         WindowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(open(march6));
     }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    QTemporaryDir config;
 
     void open(const QDateTime& instant)
     {
@@ -221,7 +230,7 @@ TEST_F(DateGridWindowTest, AMainWindowDiameterItCannotDrawOpensNoWindow)
 TEST_F(DateGridWindowTest, TabVisitsTheControlsInTheirOrder)
 {
     // The buttons that zoom out and fit are off while the drawing is fitted.
-    const char* order[] = {"diameter", "lineWidth", "direct", "tisk", "ulozit", "zoomIn", "drawing", "diameter"};
+    const char* order[] = {"diameter", "lineWidth", "direct", "spacing", "carrington", "tisk", "ulozit", "zoomIn", "drawing", "diameter"};
     diameter()->setFocus();
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -422,4 +431,33 @@ TEST_F(DateGridWindowTest, TheLineWidthRepaintsAndReachesThePrint)
     ASSERT_FALSE(canvas.calls().empty());
     // Ten times the 600-dpi pixel of the line-width box's "1".
     EXPECT_EQ(canvas.calls().front(), "PenWidth 10");
+}
+
+// The spacing and Carrington longitudes chosen are drawn, printed, and
+// offered again by the next window.
+TEST_F(DateGridWindowTest, TheLinesChosenReachThePrintAndTheNextWindow)
+{
+    auto traceOf = [](DateGridWindow& w) {
+        grid::TraceCanvas canvas(8);
+        w.paperDrawing(600).draw(canvas);
+        return canvas.calls();
+    };
+    EXPECT_EQ(windowControl<QComboBox>("spacing")->currentData().toInt(), 10);
+    EXPECT_FALSE(windowControl<QCheckBox>("carrington")->isChecked());
+    const auto tenDegrees = traceOf(*window);
+    PaintCounter paints(drawingView()->viewport());
+    auto* spacing = windowControl<QComboBox>("spacing");
+    spacing->setCurrentIndex(spacing->findData(30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    const auto thirtyDegrees = traceOf(*window);
+    EXPECT_LT(thirtyDegrees.size(), tenDegrees.size());
+    windowControl<QCheckBox>("carrington")->setChecked(true);
+    const auto carrington = traceOf(*window);
+    EXPECT_NE(carrington, thirtyDegrees);
+
+    window->close();
+    ASSERT_NO_FATAL_FAILURE(open(march6));
+    EXPECT_EQ(windowControl<QComboBox>("spacing")->currentData().toInt(), 30);
+    EXPECT_TRUE(windowControl<QCheckBox>("carrington")->isChecked());
+    EXPECT_EQ(traceOf(*window), carrington);
 }

@@ -162,6 +162,29 @@ TEST_F(SheetSetDialogTest, OpensFromTheSunsPositionWithItsDateAndHourAndTheMainW
     }
 }
 
+// The paper offered is the smallest the sheet fits, as the diameter is
+// typed, until the user picks one: then it stays.
+TEST_F(SheetSetDialogTest, ThePaperFollowsTheDiameterUntilOneIsChosen)
+{
+    const auto dialog = threeDays();
+    auto* diameter = findControl<QLineEdit>(*dialog, "diameter");
+    auto* paper = findControl<QComboBox>(*dialog, "paper");
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+    diameter->setText(QStringLiteral("250"));
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A3"));
+    diameter->setText(QStringLiteral("150"));
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+    // A diameter being typed that is no number yet leaves the paper as it is.
+    diameter->setText(QStringLiteral("1"));
+    diameter->setText(QStringLiteral("1x"));
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A4"));
+    // Chosen by the user, as the list's item is picked.
+    paper->setCurrentIndex(paper->findText(QStringLiteral("Letter")));
+    emit paper->activated(paper->currentIndex());
+    diameter->setText(QStringLiteral("250"));
+    EXPECT_EQ(paper->currentText(), QStringLiteral("Letter"));
+}
+
 // One list of zones in one set of words: the dialog offers what the time
 // entry of "Poloha Slunce" offers, UT and the desktop's zone first, and no
 // fixed offsets or old names beside the places.

@@ -23,7 +23,12 @@
 namespace {
 
 bool isOutline(QColor c) { return c.red() > 200 && c.green() > 150 && c.green() < 235 && c.blue() < 110; }
-bool isGrid(QColor c) { return c.blue() > 180 && c.blue() - c.red() > 60; }
+// The grid's default colour, a light cyan, laid at 40 % over any grey
+// raises blue above red by some 70.
+bool isGrid(QColor c) { return c.blue() - c.red() > 50 && c.green() - c.red() > 30; }
+// The degree labels along the limb lie within this many window pixels of it;
+// the grid's lines never beyond it.
+constexpr double labelBand = 45.0;
 
 } // namespace
 
@@ -67,7 +72,7 @@ int main(int argc, char** argv)
                 outline.height());
     // The outline's box holds the compass letters too; its centre and the
     // limb's pixels are what count.
-    int limbPixels = 0, limbNear = 0, gridInside = 0, gridOutside = 0;
+    int limbPixels = 0, limbNear = 0, gridInside = 0, gridLabels = 0, gridOutside = 0;
     for (int y = canvas.top(); y <= canvas.bottom(); ++y)
         for (int x = canvas.left(); x <= canvas.right(); ++x) {
             const QColor c = shot.pixelColor(x, y);
@@ -78,11 +83,12 @@ int main(int argc, char** argv)
                     ++limbNear;
             }
             if (isGrid(c))
-                ++(d < screenR + 3.0 ? gridInside : gridOutside);
+                ++(d < screenR + 3.0 ? gridInside : d > screenR + labelBand ? gridOutside : gridLabels);
         }
-    std::printf("outline pixels %d, of which %d within 3 px of the limb; grid pixels %d inside, %d outside\n",
-                limbPixels, limbNear, gridInside, gridOutside);
+    std::printf("outline pixels %d, of which %d within 3 px of the limb; grid pixels %d inside, %d in the labels "
+                "along the limb, %d beyond them\n",
+                limbPixels, limbNear, gridInside, gridLabels, gridOutside);
     const bool ok = limbPixels > 100 && limbNear >= limbPixels * 0.95 && gridInside > screenR * 20 &&
-                    gridOutside == 0;
+                    gridLabels > 0 && gridOutside == 0;
     return ok ? 0 : 1;
 }
