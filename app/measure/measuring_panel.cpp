@@ -56,8 +56,16 @@ MeasuringPanel::MeasuringPanel(SpotsTableModel* model, QUndoStack* undo, QWidget
             for (int row = first; row <= last; ++row)
                 table->expand(model->index(row, 0));
     });
-    connect(model_, &QAbstractItemModel::modelReset, table, &QTreeView::expandAll);
-    table->expandAll();
+    // The groups' rows alone: QTreeView::expandAll keeps a persistent index
+    // of every row, spots too, and their hashes crowd together, so closing a
+    // window of 20,000 spots took minutes.
+    const auto expandGroups = [table, model] {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const QModelIndex group = model->index(row, 0); model->hasChildren(group))
+                table->expand(group);
+    };
+    connect(model_, &QAbstractItemModel::modelReset, table, expandGroups);
+    expandGroups();
 
     // The buttons keep their short names; what they would undo or redo is
     // in their tooltips.
