@@ -1,69 +1,22 @@
 #include "circle_fit.h"
 
+#include "scaled_points.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-// The fit works in coordinates centred on the points' mean and scaled by
-// their spread, so that its sums and its tolerances do not depend on where
-// in a picture, or how large, the points lie.
+// The fit works in the points' scaled coordinates (scaled_points.h).
 
 namespace image {
 
 namespace {
 
-// Points closer to a straight line than this, relative to their spread, fix
-// no circle; a circle with a radius beyond maxRadius spreads is a straight
-// line in all but rounding.
-constexpr double collinearTolerance = 1e-6;
+// A circle with a radius beyond maxRadius spreads (scaled_points.h) is a
+// straight line in all but rounding.
 constexpr double maxRadius = 1e6;
 constexpr int maxIterations = 200;
-
-struct Scaled {
-    std::vector<PicturePoint> points;
-    PicturePoint mean;
-    double spread = 0.0;
-};
-
-std::optional<Scaled> scaled(std::span<const PicturePoint> points)
-{
-    Scaled s;
-    for (const PicturePoint& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return std::nullopt;
-        s.mean.x += p.x;
-        s.mean.y += p.y;
-    }
-    s.mean.x /= static_cast<double>(points.size());
-    s.mean.y /= static_cast<double>(points.size());
-    for (const PicturePoint& p : points)
-        s.spread = std::max(s.spread, std::hypot(p.x - s.mean.x, p.y - s.mean.y));
-    if (!(s.spread > 0.0) || !std::isfinite(s.spread))
-        return std::nullopt;
-    s.points.reserve(points.size());
-    for (const PicturePoint& p : points)
-        s.points.push_back({(p.x - s.mean.x) / s.spread, (p.y - s.mean.y) / s.spread});
-    return s;
-}
-
-// Whether the points, centred on their mean, all lie within the tolerance of
-// the line through the mean along their principal direction.
-bool onALine(const std::vector<PicturePoint>& points)
-{
-    double sxx = 0.0, sxy = 0.0, syy = 0.0;
-    for (const PicturePoint& p : points) {
-        sxx += p.x * p.x;
-        sxy += p.x * p.y;
-        syy += p.y * p.y;
-    }
-    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
-    const double nx = -std::sin(angle), ny = std::cos(angle);
-    double farthest = 0.0;
-    for (const PicturePoint& p : points)
-        farthest = std::max(farthest, std::fabs(p.x * nx + p.y * ny));
-    return farthest <= collinearTolerance;
-}
 
 using Vector3 = std::array<double, 3>;
 using Matrix3 = std::array<Vector3, 3>;
@@ -194,7 +147,7 @@ std::optional<CircleFit> fitCircle(std::span<const PicturePoint> points)
 {
     if (points.size() < 3)
         return std::nullopt;
-    const auto s = scaled(points);
+    const auto s = scaledPoints(points);
     if (!s || onALine(s->points))
         return std::nullopt;
     const auto start = algebraicCircle(s->points);

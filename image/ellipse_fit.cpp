@@ -1,6 +1,7 @@
 #include "ellipse_fit.h"
 
 #include "circle_fit.h"
+#include "scaled_points.h"
 
 #include <algorithm>
 #include <array>
@@ -8,63 +9,19 @@
 #include <numbers>
 #include <vector>
 
-// As the circle's fit, the ellipse's works in coordinates centred on the
-// points' mean and scaled by their spread, so that its sums and tolerances
-// do not depend on where in a picture, or how large, the points lie.
+// As the circle's fit, the ellipse's works in the points' scaled
+// coordinates (scaled_points.h).
 
 namespace image {
 
 namespace {
 
-constexpr double collinearTolerance = 1e-6;
 constexpr double maxSize = 1e6;
 constexpr double maxAxisRatio = 1e3;
 constexpr int maxIterations = 200;
 
 constexpr int parameters = 5; // cx, cy, a, b, angle (radians)
 using Parameters = std::array<double, parameters>;
-
-struct Scaled {
-    std::vector<PicturePoint> points;
-    PicturePoint mean;
-    double spread = 0.0;
-};
-
-std::optional<Scaled> scaled(std::span<const PicturePoint> points)
-{
-    Scaled s;
-    for (const PicturePoint& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return std::nullopt;
-        s.mean.x += p.x;
-        s.mean.y += p.y;
-    }
-    s.mean.x /= static_cast<double>(points.size());
-    s.mean.y /= static_cast<double>(points.size());
-    for (const PicturePoint& p : points)
-        s.spread = std::max(s.spread, std::hypot(p.x - s.mean.x, p.y - s.mean.y));
-    if (!(s.spread > 0.0) || !std::isfinite(s.spread))
-        return std::nullopt;
-    for (const PicturePoint& p : points)
-        s.points.push_back({(p.x - s.mean.x) / s.spread, (p.y - s.mean.y) / s.spread});
-    return s;
-}
-
-bool onALine(const std::vector<PicturePoint>& points)
-{
-    double sxx = 0.0, sxy = 0.0, syy = 0.0;
-    for (const PicturePoint& p : points) {
-        sxx += p.x * p.x;
-        sxy += p.x * p.y;
-        syy += p.y * p.y;
-    }
-    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
-    const double nx = -std::sin(angle), ny = std::cos(angle);
-    double farthest = 0.0;
-    for (const PicturePoint& p : points)
-        farthest = std::max(farthest, std::fabs(p.x * nx + p.y * ny));
-    return farthest <= collinearTolerance;
-}
 
 // The eigenvector of a symmetric matrix with the least eigenvalue, by
 // cyclic Jacobi rotations.
@@ -269,7 +226,7 @@ std::optional<EllipseFit> fitEllipse(std::span<const PicturePoint> points)
 {
     if (points.size() < 5)
         return std::nullopt;
-    const auto s = scaled(points);
+    const auto s = scaledPoints(points);
     if (!s || onALine(s->points))
         return std::nullopt;
     std::optional<Parameters> start = algebraicEllipse(s->points);
